@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainAppWindow;
+
+// The application object: creates the main window at start-up and deletes it at shut-down.
+// Quit handling, instances and exceptions keep the library's defaults.
+class AppClass final : public juce::JUCEApplication
+{
+public:
+    AppClass();
+    ~AppClass() override;
+
+    void initialise (const juce::String& commandLineParameters) override;
+    void shutdown() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+
+private:
+    // The classic look draws dark text on light fills, which the program's ivory windows and
+    // white buttons were chosen for; the default dark scheme would hide the texts.
+    juce::LookAndFeel_V2 lookAndFeel;
+    std::unique_ptr<MainAppWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE (AppClass)
+};

@@ -1,0 +1,38 @@
+#include "app/AppIcon.h"
+
+juce::Image AppIcon::create (int size)
+{
+    juce::Image image (juce::Image::ARGB, size, size, true);
+    juce::Graphics g (image);
+
+    const auto s = (float) size;
+    const auto area = juce::Rectangle<float> (s, s).reduced (s * 0.03f);
+
+    // A dusk-blue disc ...
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3b5b7a), area.getCentreX(), area.getY(),
+                                             juce::Colour (0xff1f3347), area.getCentreX(), area.getBottom(), false));
+    g.fillEllipse (area);
+
+    // ... holding an open ivory brush circle, the shape of a settled mind ...
+    const auto ring = area.reduced (s * 0.17f);
+    juce::Path enso;
+    enso.addCentredArc (ring.getCentreX(), ring.getCentreY(), ring.getWidth() * 0.5f, ring.getHeight() * 0.5f,
+                        0.0f, juce::MathConstants<float>::pi * 0.15f, juce::MathConstants<float>::pi * 1.85f, true);
+    g.setColour (juce::Colour (0xfffffff0));
+    g.strokePath (enso, juce::PathStrokeType (juce::jmax (1.5f, s * 0.09f), juce::PathStrokeType::curved,
+                                              juce::PathStrokeType::rounded));
+
+    // ... and the bell's note in its gap.
+    const auto dot = s * 0.12f;
+    g.setColour (juce::Colour (0xffe8b04a));
+    g.fillEllipse (ring.getCentreX() - dot * 0.5f, ring.getY() - dot * 0.5f, dot, dot);
+
+    return image;
+}
+
+void AppIcon::applyTo (juce::Component& topLevelWindow)
+{
+    // X11 keeps one image per window; the window manager scales it as it needs.
+    if (auto* peer = topLevelWindow.getPeer())
+        peer->setIcon (create (128));
+}

@@ -1,0 +1,211 @@
+#include "preferences/PreferencesComponent.h"
+#include "preferences/DurationText.h"
+#include "preferences/PreferencesLayout.h"
+#include "preferences/SettingsFile.h"
+#include "audio/AlarmFormats.h"
+
+namespace Keys
+{
+    static const juce::String preMinutes = "preMinutesSlider";
+    static const juce::String preSeconds = "preSecondsSlider";
+    static const juce::String hours      = "hoursSlider";
+    static const juce::String minutes    = "minutesSlider";
+    static const juce::String seconds    = "secondsSlider";
+}
+
+PreferencesComponent::PreferencesComponent()
+{
+    juce::String wildcard;
+    {
+        juce::AudioFormatManager formats;
+        AlarmFormats::registerAll (formats);
+        wildcard = formats.getWildcardForAllFormats();
+    }
+
+    settings = SettingsFile::open();
+
+    instructionsLabel = std::make_unique<juce::Label> ("instructionsLabel",
+        "Kalmora v0.5\n=========\ntop button - start/stop \nbottom button - reset\n");
+    addAndMakeVisible (*instructionsLabel);
+    instructionsLabel->setJustificationType (juce::Justification (12));
+    instructionsLabel->setFont (juce::Font (20.0f, juce::Font::plain));
+
+    authorLabel = std::make_unique<juce::Label> ("authorLabel", "by vantrel");
+    addAndMakeVisible (*authorLabel);
+
+    fileLabel = std::make_unique<juce::Label> ("fileLabel", "choose an audio file");
+    addAndMakeVisible (*fileLabel);
+    fileLabel->setJustificationType (juce::Justification (1));
+
+    fileChooser = std::make_unique<juce::FilenameComponent> ("audiofile", juce::File(), true, false, false,
+                                                             wildcard, juce::String(), "(choose a file to play)");
+    addAndMakeVisible (*fileChooser);
+    fileChooser->addListener (this);
+
+    const auto makeButton = [this] (const juce::String& text)
+    {
+        auto button = std::make_unique<juce::TextButton> (text);
+        addAndMakeVisible (*button);
+        button->addListener (this);
+        return button;
+    };
+
+    playButton = makeButton ("play");
+    playButton->setTooltip ("click here to play the current audio file");
+    playButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff90ee90));
+    playButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff90ee90));
+    playButton->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+
+    stopButton = makeButton ("stop");
+    stopButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xffff0000));
+    stopButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffff0000));
+    stopButton->setConnectedEdges (juce::Button::ConnectedOnLeft);
+
+    audioSettingsButton = makeButton ("audio settings...");
+    audioSettingsButton->setTooltip ("click here to change the audio device settings");
+    audioSettingsButton->setConnectedEdges (juce::Button::ConnectedOnRight);
+
+    preTimerLabel = std::make_unique<juce::Label> ("preTimerLabel", "Lead in time");
+    addAndMakeVisible (*preTimerLabel);
+
+    for (auto* slider : { &preMinutes, &preSeconds, &hours, &minutes, &seconds })
+        *slider = std::make_unique<juce::Slider>();
+
+    preMinutes->setName ("preMinutes");
+    preSeconds->setName ("preSeconds");
+    hours->setName ("hours");
+    minutes->setName ("minutes");
+    seconds->setName ("seconds");
+
+    for (auto* slider : { preMinutes.get(), preSeconds.get(), hours.get(), minutes.get(), seconds.get() })
+        addAndMakeVisible (*slider);
+
+    for (auto* slider : { preMinutes.get(), preSeconds.get(), hours.get(), minutes.get(), seconds.get() })
+        slider->addListener (this);
+
+    setUpSlider (*preMinutes, 59, Keys::preMinutes, "0", "m");
+    setUpSlider (*preSeconds, 59, Keys::preSeconds, "20", "s");
+
+    timerLabel = std::make_unique<juce::Label> ("timerLabel", "Meditation time");
+    addAndMakeVisible (*timerLabel);
+
+    setUpSlider (*hours, 24, Keys::hours, "0", "h");
+    setUpSlider (*minutes, 59, Keys::minutes, "20", "m");
+    setUpSlider (*seconds, 59, Keys::seconds, "0", "s");
+
+    openAudioDevice();
+}
+
+PreferencesComponent::~PreferencesComponent()
+{
+    closeAudioDevice();
+
+    // The children, last created first.
+    for (auto* child : { &timerLabel, &preTimerLabel })
+        child->reset();
+
+    for (auto* slider : { &seconds, &minutes, &hours, &preSeconds, &preMinutes })
+        slider->reset();
+
+    for (auto* button : { &audioSettingsButton, &stopButton, &playButton })
+        button->reset();
+
+    fileChooser.reset();
+
+    for (auto* label : { &fileLabel, &authorLabel, &instructionsLabel })
+        label->reset();
+
+    // Writes any change not yet written.
+    settings.reset();
+}
+
+juce::PropertySet& PreferencesComponent::getSettings() noexcept
+{
+    if (settings != nullptr)
+        return *settings;
+
+    return memorySettings;
+}
+
+void PreferencesComponent::setUpSlider (juce::Slider& slider, double maximum, const juce::String& key,
+                                        const juce::String& defaultText, const juce::String& suffix)
+{
+    slider.setRange (0.0, maximum, 1.0);
+    slider.setPopupMenuEnabled (true);
+    slider.setValue ((double) DurationText::parse (getSettings().getValue (key, defaultText)), juce::dontSendNotification);
+    slider.setSliderStyle (juce::Slider::IncDecButtons);
+    slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);
+    slider.setIncDecButtonsMode (juce::Slider::incDecButtonsDraggable_Vertical);
+    slider.setTextValueSuffix (suffix);
+}
+
+void PreferencesComponent::storeSlider (const juce::Slider& slider, const juce::String& key)
+{
+    getSettings().setValue (key, DurationText::format (slider.getValue()));
+}
+
+//==============================================================================
+int PreferencesComponent::getLeadInSeconds() const
+{
+    return (int) (preMinutes->getValue() * 60.0 + preSeconds->getValue());
+}
+
+int PreferencesComponent::getMeditationSeconds() const
+{
+    return (int) (minutes->getValue() * 60.0 + seconds->getValue() + hours->getValue() * 60.0 * 60.0);
+}
+
+void PreferencesComponent::setMeditationSeconds (int totalSeconds)
+{
+    const auto total = juce::jmax (0, totalSeconds);
+
+    seconds->setValue ((double) (total % 60), juce::dontSendNotification);
+    minutes->setValue ((double) ((total / 60) % 60), juce::dontSendNotification);
+    hours->setValue ((double) ((total / 3600) % 24), juce::dontSendNotification);
+
+    storeSlider (*seconds, Keys::seconds);
+    storeSlider (*minutes, Keys::minutes);
+    storeSlider (*hours, Keys::hours);
+}
+
+bool PreferencesComponent::consumeSettingsChanged()
+{
+    const auto changed = settingsChanged;
+    settingsChanged = false;
+    return changed;
+}
+
+void PreferencesComponent::sliderValueChanged (juce::Slider* slider)
+{
+    settingsChanged = true;
+
+    if      (slider == preSeconds.get()) storeSlider (*slider, Keys::preSeconds);
+    else if (slider == preMinutes.get()) storeSlider (*slider, Keys::preMinutes);
+    else if (slider == seconds.get())    storeSlider (*slider, Keys::seconds);
+    else if (slider == minutes.get())    storeSlider (*slider, Keys::minutes);
+    else if (slider == hours.get())      storeSlider (*slider, Keys::hours);
+}
+
+//==============================================================================
+void PreferencesComponent::resized()
+{
+    const auto l = PreferencesLayout::forWidth (getWidth());
+
+    instructionsLabel->setBounds (l.instructionsLabel);
+    fileLabel->setBounds (l.fileLabel);
+    playButton->setBounds (l.playButton);
+    stopButton->setBounds (l.stopButton);
+    fileChooser->setBounds (l.fileChooser);
+    audioSettingsButton->setBounds (l.audioSettingsButton);
+    audioSettingsButton->changeWidthToFitText();
+    authorLabel->setBounds (l.authorLabel);
+    preTimerLabel->setBounds (l.preTimerLabel);
+    preMinutes->setBounds (l.preMinutes);
+    preSeconds->setBounds (l.preSeconds);
+    timerLabel->setBounds (l.timerLabel);
+    hours->setBounds (l.hours);
+    minutes->setBounds (l.minutes);
+    seconds->setBounds (l.seconds);
+
+    updatePlayButtons();
+}

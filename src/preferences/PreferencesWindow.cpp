@@ -1,0 +1,45 @@
+#include "preferences/PreferencesWindow.h"
+#include "preferences/PreferencesComponent.h"
+#include "app/AppIcon.h"
+
+PreferencesWindow::PreferencesWindow()
+    : juce::DialogWindow ("Preferences", juce::Colour (0xfffffff0), true, true)
+{
+    preferencesComponent = new PreferencesComponent();
+    setContentOwned (preferencesComponent, false);
+    setResizable (false, false);
+    setTitleBarHeight (20);
+    addKeyListener (this);
+
+    AppIcon::applyTo (*this);
+}
+
+PreferencesWindow::~PreferencesWindow()
+{
+    // Deleting the panel stops and releases the audio chain first.
+    clearContentComponent();
+    preferencesComponent = nullptr;
+}
+
+void PreferencesWindow::closeButtonPressed()
+{
+    setVisible (false);
+}
+
+bool PreferencesWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // Escape hides the window whatever modifier keys are held.
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        setVisible (false);
+        return true;
+    }
+
+    return false;
+}
+
+int  PreferencesWindow::getLeadInSeconds()                  { return preferencesComponent->getLeadInSeconds(); }
+int  PreferencesWindow::getMeditationSeconds()              { return preferencesComponent->getMeditationSeconds(); }
+void PreferencesWindow::setMeditationSeconds (int seconds)  { preferencesComponent->setMeditationSeconds (seconds); }
+bool PreferencesWindow::consumeSettingsChanged()            { return preferencesComponent->consumeSettingsChanged(); }
+void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }

@@ -1,0 +1,206 @@
+#include "timer/MainComponent.h"
+#include "preferences/PreferencesWindow.h"
+
+namespace
+{
+    // Both buttons are white while released; the toggle turns clear while the countdown runs,
+    // so the time and the band show through.
+    void styleButton (juce::TextButton& button, const juce::String& tooltip)
+    {
+        button.setTooltip (tooltip);
+        button.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
+        button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
+        button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
+                                    | juce::Button::ConnectedOnBottom);
+    }
+}
+
+MainComponent::MainComponent (Clock clockToUse)
+    : clock (std::move (clockToUse))
+{
+    timeLabel = std::make_unique<juce::Label> ("TimeDisplay", juce::String());
+    addAndMakeVisible (*timeLabel);
+    timeLabel->setJustificationType (juce::Justification::centred);
+
+    startStopButton = std::make_unique<juce::TextButton> (juce::String());
+    addAndMakeVisible (*startStopButton);
+    startStopButton->addListener (this);
+    startStopButton->setClickingTogglesState (true);
+    styleButton (*startStopButton, "click here to start/stop the timer");
+
+    resetButton = std::make_unique<juce::TextButton> (juce::String());
+    addAndMakeVisible (*resetButton);
+    resetButton->addListener (this);
+    styleButton (*resetButton, "click here to reset the timer");
+
+    preferencesWindow = std::make_unique<PreferencesWindow>();
+
+    addKeyListener (this);
+    resetCountdown();
+}
+
+MainComponent::~MainComponent()
+{
+    removeKeyListener (this);
+
+    resetButton.reset();
+    startStopButton.reset();
+    timeLabel.reset();
+
+    // Takes the preferences panel and the audio chain down with it.
+    preferencesWindow.reset();
+}
+
+//==============================================================================
+void MainComponent::paint (juce::Graphics& g)
+{
+    const auto band = Countdown::leadInBand (countdown.leadInRemaining, countdown.leadInTotal, getWidth(), getHeight());
+
+    if (! band.isEmpty())
+    {
+        g.setColour (juce::Colours::grey.withAlpha (0.5f));
+        g.fillRect (band);
+    }
+}
+
+void MainComponent::resized()
+{
+    const auto layout = Countdown::panelLayout (getWidth(), getHeight());
+
+    timeLabel->setBounds (layout.timeLabel);
+    timeLabel->setFont (juce::Font (layout.fontHeight, juce::Font::plain));
+    startStopButton->setBounds (layout.startStopButton);
+    resetButton->setBounds (layout.resetButton);
+}
+
+//==============================================================================
+bool MainComponent::isRunning() const
+{
+    return startStopButton->getToggleState();
+}
+
+void MainComponent::showMeditationTime()
+{
+    timeLabel->setText (formatTime (Countdown::displayTenths (countdown.meditationRemaining)),
+                        juce::dontSendNotification);
+}
+
+void MainComponent::playAlarm()
+{
+    preferencesWindow->playAlarm();
+}
+
+void MainComponent::resetCountdown()
+{
+    Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), preferencesWindow->getMeditationSeconds());
+    showMeditationTime();
+    repaint();
+}
+
+void MainComponent::startCountdown()
+{
+    Countdown::start (countdown, clock());
+    startTimer (100);
+}
+
+void MainComponent::pauseCountdown()
+{
+    // The open preferences window still needs the timer for its polling.
+    if (! preferencesWindow->isVisible())
+        stopTimer();
+}
+
+void MainComponent::timerCallback()
+{
+    if (isRunning())
+    {
+        switch (Countdown::advance (countdown, clock()))
+        {
+            case CountdownTick::leadIn:
+                repaint();
+                break;
+
+            case CountdownTick::startChime:
+                playAlarm();
+                showMeditationTime();
+                break;
+
+            case CountdownTick::meditation:
+                showMeditationTime();
+                break;
+
+            case CountdownTick::endOfRun:
+                playAlarm();
+
+                if (isRunning())
+                    startStopButton->triggerClick();
+
+                resetCountdown();
+                break;
+        }
+
+        return;
+    }
+
+    if (preferencesWindow->consumeSettingsChanged())
+        resetCountdown();
+
+    if (! preferencesWindow->isVisible())
+        stopTimer();
+}
+
+void MainComponent::buttonClicked (juce::Button* button)
+{
+    if (button == startStopButton.get())
+    {
+        if (isRunning())
+        {
+            startCountdown();
+        }
+        else
+        {
+            pauseCountdown();
+
+            // A lead-in is never resumed, only restarted.
+            if (countdown.leadInRemaining > 0)
+                resetCountdown();
+        }
+    }
+    else if (button == resetButton.get())
+    {
+        if (isRunning())
+            startStopButton->triggerClick();
+
+        resetCountdown();
+    }
+}
+
+bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (isRunning())
+        return false;
+
+    int change = 0;
+    const auto code = key.getKeyCode();
+
+    if      (code == juce::KeyPress::leftKey)  change = -60;
+    else if (code == juce::KeyPress::rightKey) change = 60;
+    else if (code == juce::KeyPress::downKey)  change = -3600;
+    else if (code == juce::KeyPress::upKey)    change = 3600;
+    else return false;
+
+    preferencesWindow->setMeditationSeconds (preferencesWindow->getMeditationSeconds() + change);
+    resetCountdown();
+    return true;
+}
+
+void MainComponent::showPreferences()
+{
+    // The posted click arrives once the window is visible, so the timer keeps polling.
+    if (isRunning())
+        startStopButton->triggerClick();
+
+    preferencesWindow->centreAroundComponent (this, 420, 270);
+    preferencesWindow->setVisible (true);
+    startTimer (100);
+}
