@@ -1,0 +1,63 @@
+# Sourced by the run and test scripts: starts what Kalmora needs on a machine without a
+# desktop, and stops it again when the calling shell exits.
+
+kalmora_headless_dir=$(mktemp -d /tmp/kalmora-headless.XXXXXX)
+kalmora_headless_pids=()
+
+kalmora_headless_stop() {
+    local pid
+    for pid in "${kalmora_headless_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${kalmora_headless_pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$kalmora_headless_dir"
+}
+trap kalmora_headless_stop EXIT
+
+# A virtual display on the first free number from 90 up. -noreset keeps the atoms below alive
+# when the last client disconnects. Needs the path of the built xclient tool.
+kalmora_start_display() {
+    local xclient=$1 n=90
+    while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do
+        n=$((n + 1))
+    done
+    export DISPLAY=":${n}"
+
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset -nolisten tcp > "$kalmora_headless_dir/xvfb.log" 2>&1 &
+    kalmora_headless_pids+=($!)
+    for _ in $(seq 100); do
+        xdpyinfo > /dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if ! xdpyinfo > /dev/null 2>&1; then
+        echo "headless: Xvfb did not start" >&2
+        cat "$kalmora_headless_dir/xvfb.log" >&2
+        return 1
+    fi
+
+    # Without a window manager nobody creates these; JUCE only uses them if they exist
+    # before it starts, and needs them to receive the close request.
+    "$xclient" intern
+}
+
+# A headless JACK server under a name of our own (a server the user runs is left alone). It
+# keeps real time, so captured sound shows when it was played.
+kalmora_start_jack() {
+    export JACK_DEFAULT_SERVER="kalmora-$$"
+    export JACK_NO_AUDIO_RESERVATION=1
+    jackd --no-realtime -d dummy -r 48000 -p 1024 > "$kalmora_headless_dir/jackd.log" 2>&1 &
+    kalmora_headless_pids+=($!)
+    if ! jack_wait --wait --timeout 10 > /dev/null 2>&1; then
+        echo "headless: jackd did not start" >&2
+        cat "$kalmora_headless_dir/jackd.log" >&2
+        return 1
+    fi
+}
+
+# A fresh HOME, so no real settings file is touched.
+kalmora_fresh_home() {
+    export HOME="$kalmora_headless_dir/home"
+    mkdir -p "$HOME"
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kalmora and starts it in the resources folder, where the
+# default alarm gongleaf.aif lies. Without a display it runs on a virtual one with a headless
+# audio server and saves a screenshot, so a newcomer on a server can see it work.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${KALMORA_BUILD_DIR:-$root/build}"
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug > /dev/null
+cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
+
+cd "$root/resources"
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo > /dev/null 2>&1; then
+    exec "$build/kalmora"
+fi
+
+source "$root/scripts/headless.sh"
+kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_jack
+
+"$build/kalmora" &
+app=$!
+shot="$root/kalmora-screenshot.png"
+if timeout 30 xdotool search --sync --onlyvisible --name '^Kalmora$' > /dev/null 2>&1; then
+    sleep 1
+    import -window root "$shot"
+    echo "Kalmora is running on the virtual display $DISPLAY (process $app)."
+    echo "Screenshot: $shot"
+fi
+echo "Stop it with Ctrl+C (or: kill $app)."
+trap 'kill $app 2>/dev/null || true' INT TERM
+wait "$app" || true
