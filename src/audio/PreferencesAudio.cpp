@@ -62,6 +62,9 @@ void PreferencesComponent::playAlarm()
     // Jumping back restarts a sounding alarm; there is never a second, overlapping one.
     transportSource.setPosition (0.0);
     transportSource.start();
+
+    if (onAlarm != nullptr)
+        onAlarm();
 }
 
 void PreferencesComponent::updatePlayButtons()

@@ -38,6 +38,9 @@ public:
     void playAlarm();
     void updatePlayButtons();
 
+    // Called each time the alarm is started, so a caller can tell that it rang.
+    std::function<void()> onAlarm;
+
     // For the window's tests and the audio tests.
     juce::FilenameComponent& getFileChooser() noexcept      { return *fileChooser; }
     juce::TextButton& getPlayButton() noexcept              { return *playButton; }

@@ -16,6 +16,10 @@ int main (int argc, char** argv)
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
+    // Started like the program is: from a folder that holds the default alarm.
+    juce::File (KALMORA_RESOURCES_DIR).getChildFile ("gongleaf.aif").copyFileTo (home.getChildFile ("gongleaf.aif"));
+    home.setAsCurrentWorkingDirectory();
+
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI gui;

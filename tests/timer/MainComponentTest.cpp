@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include "timer/MainComponent.h"
+#include "preferences/PreferencesWindow.h"
+#include "preferences/PreferencesComponent.h"
+#include "support/Components.h"
+#include "support/MessageLoop.h"
+
+namespace
+{
+    juce::int64 ticks (double seconds) { return juce::Time::secondsToHighResolutionTicks (seconds); }
+
+    // The real panel with its real preferences, on the real message loop, following a clock
+    // the test moves by hand.
+    class TimerPanel : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            panel = std::make_unique<MainComponent> ([this] { return now; });
+            panel->setSize (600, 180);
+            prefs().onAlarm = [this] { ++alarms; };
+        }
+
+        void TearDown() override { panel.reset(); }
+
+        PreferencesComponent& prefs() { return panel->getPreferencesWindow().getPreferencesComponent(); }
+        juce::TextButton& startStop() { return panel->getStartStopButton(); }
+        juce::String label() { return panel->getTimeLabel().getText(); }
+
+        // Sets the durations the way a person does, through the sliders.
+        void setDurations (int leadInSeconds, int meditationSeconds)
+        {
+            findChild<juce::Slider> (prefs(), "preMinutes")->setValue (leadInSeconds / 60);
+            findChild<juce::Slider> (prefs(), "preSeconds")->setValue (leadInSeconds % 60);
+            prefs().setMeditationSeconds (meditationSeconds);
+            panel->resetCountdown();
+        }
+
+        // A click as the button gets it: posted, then delivered by the message loop.
+        void clickAndWait (juce::Button& button, bool expectToggle)
+        {
+            button.triggerClick();
+            ASSERT_TRUE (MessageLoop::runUntil ([&] { return startStop().getToggleState() == expectToggle; }));
+        }
+
+        // Moves the clock, then lets the panel's own 100 ms timer tick once.
+        void advanceAndTick (double seconds)
+        {
+            now += ticks (seconds);
+            MessageLoop::run (130);
+        }
+
+        juce::int64 now = 1000;
+        int alarms = 0;
+        std::unique_ptr<MainComponent> panel;
+    };
+}
+
+TEST_F (TimerPanel, RunGoesThroughLeadInAndMeditationAndEnds)
+{
+    setDurations (1, 2);
+    EXPECT_EQ (label(), "00:00:02:0");
+
+    clickAndWait (startStop(), true);
+    advanceAndTick (0.5);
+    EXPECT_EQ (label(), "00:00:02:0");         // the label stays during the lead-in
+    EXPECT_EQ (alarms, 0);
+
+    advanceAndTick (0.6);                       // lead-in over
+    advanceAndTick (0.5);                       // first meditation tick: the chime
+    EXPECT_EQ (alarms, 1);
+    EXPECT_EQ (label(), "00:00:01:5");
+
+    advanceAndTick (1.6);                       // meditation over; the next tick ends the run
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! startStop().getToggleState(); }));
+    EXPECT_EQ (alarms, 2);
+    EXPECT_EQ (label(), "00:00:02:0");
+    EXPECT_GT (panel->getCountdownState().leadInRemaining, 0);
+
+    // Released, with the preferences closed, the timer stops.
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! panel->isTimerRunning(); }));
+    advanceAndTick (5.0);
+    EXPECT_EQ (alarms, 2);
+}
+
+TEST_F (TimerPanel, StoppingInTheLeadInRestartsItAndPausingInTheMeditationKeepsTime)
+{
+    setDurations (10, 600);
+    clickAndWait (startStop(), true);
+    advanceAndTick (4.0);
+    EXPECT_LT (panel->getCountdownState().leadInRemaining, ticks (10));
+
+    clickAndWait (startStop(), false);
+    EXPECT_EQ (panel->getCountdownState().leadInRemaining, ticks (10));
+
+    clickAndWait (startStop(), true);
+    advanceAndTick (10.0);
+    advanceAndTick (30.0);
+    EXPECT_EQ (label(), "00:09:30:0");
+
+    clickAndWait (startStop(), false);
+    now += ticks (3600.0);                      // an hour's pause is not charged
+    clickAndWait (startStop(), true);
+    advanceAndTick (1.0);
+    EXPECT_EQ (label(), "00:09:29:0");
+    EXPECT_EQ (alarms, 1);
+}
+
+TEST_F (TimerPanel, ResetWhileRunningReleasesTheButtonAndRestoresTheTime)
+{
+    setDurations (0, 60);
+    clickAndWait (startStop(), true);
+    advanceAndTick (0.1);
+    advanceAndTick (20.0);
+    EXPECT_EQ (label(), "00:00:39:9");
+
+    clickAndWait (panel->getResetButton(), false);
+    EXPECT_EQ (label(), "00:01:00:0");
+    MessageLoop::run (150);
+    EXPECT_EQ (label(), "00:01:00:0");
+    EXPECT_TRUE (panel->getCountdownState().startChimePending);
+}
+
+TEST_F (TimerPanel, ArrowKeysChangeTheMeditationOnlyWhileStopped)
+{
+    setDurations (20, 1200);
+
+    struct Case { int key; const char* shown; };
+    const Case cases[] = {
+        { juce::KeyPress::upKey,    "01:20:00:0" },
+        { juce::KeyPress::rightKey, "01:21:00:0" },
+        { juce::KeyPress::leftKey,  "01:20:00:0" },
+        { juce::KeyPress::downKey,  "00:20:00:0" },
+        { juce::KeyPress::downKey,  "00:00:00:0" }, // below zero is clamped
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (panel->keyPressed (juce::KeyPress (c.key, juce::ModifierKeys::shiftModifier, 0), nullptr));
+        EXPECT_EQ (label(), c.shown);
+    }
+
+    EXPECT_FALSE (panel->keyPressed (juce::KeyPress ('a'), nullptr));
+
+    prefs().setMeditationSeconds (30);
+    panel->resetCountdown();
+    EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::leftKey), nullptr));
+    EXPECT_EQ (label(), "00:00:00:0");
+
+    panel->keyPressed (juce::KeyPress (juce::KeyPress::upKey), nullptr);
+    clickAndWait (startStop(), true);
+    EXPECT_FALSE (panel->keyPressed (juce::KeyPress (juce::KeyPress::upKey), nullptr));
+    EXPECT_EQ (prefs().getMeditationSeconds(), 3600);
+}
+
+TEST_F (TimerPanel, PreferencesPauseARunAndTheirSlidersReachTheLabel)
+{
+    setDurations (10, 600);
+    auto& window = panel->getPreferencesWindow();
+
+    // In the lead-in: the run is released and the lead-in starts over.
+    clickAndWait (startStop(), true);
+    advanceAndTick (3.0);
+    panel->showPreferences();
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_EQ (window.getWidth(), 420);
+    EXPECT_EQ (window.getHeight(), 270);
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! startStop().getToggleState(); }));
+    EXPECT_EQ (panel->getCountdownState().leadInRemaining, ticks (10));
+    EXPECT_TRUE (panel->isTimerRunning());
+
+    // Stopped with the window open: a slider change shows within a tick.
+    findChild<juce::Slider> (prefs(), "minutes")->setValue (5);
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return label() == "00:05:00:0"; }, 300));
+
+    // Closing the window stops the timer at the next tick.
+    window.closeButtonPressed();
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! panel->isTimerRunning(); }, 300));
+
+    // In the meditation: paused, keeping the time shown.
+    clickAndWait (startStop(), true);
+    advanceAndTick (10.0);
+    advanceAndTick (60.0);
+    EXPECT_EQ (label(), "00:04:00:0");
+    panel->showPreferences();
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! startStop().getToggleState(); }));
+    MessageLoop::run (250);
+    EXPECT_EQ (label(), "00:04:00:0");
+    EXPECT_TRUE (window.isVisible());
+}
+
+TEST_F (TimerPanel, PreferencesPollingResetsOnlyAfterAChange)
+{
+    // Default durations, and the changed flag still set from start-up.
+    clickAndWait (startStop(), true);
+    advanceAndTick (20.0);
+    advanceAndTick (60.0);
+    clickAndWait (startStop(), false);
+    EXPECT_EQ (label(), "00:19:00:0");
+
+    // The first idle tick after start-up resets, although nothing was changed.
+    panel->showPreferences();
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return label() == "00:20:00:0"; }, 300));
+
+    // Later openings keep a paused countdown as long as no slider moves.
+    panel->getPreferencesWindow().closeButtonPressed();
+    clickAndWait (startStop(), true);
+    advanceAndTick (20.0);
+    advanceAndTick (30.0);
+    clickAndWait (startStop(), false);
+    panel->showPreferences();
+    MessageLoop::run (250);
+    EXPECT_EQ (label(), "00:19:30:0");
+}
+
+TEST_F (TimerPanel, LeadInBandShowsOverTheIvoryWhileRunning)
+{
+    setDurations (20, 60);
+
+    const auto pixel = [this] (int x, int y) { return renderOverIvory (*panel).getPixelAt (x, y); };
+    const auto ivoryUnderBand = juce::Colour (0xfffffff0).overlaidWith (juce::Colour (0x80808080));
+
+    clickAndWait (startStop(), true);
+    advanceAndTick (5.0);                        // a quarter: the band covers the top 90 rows
+
+    // The panel's own drawing is the band's exact colour over the ivory ...
+    juce::Image own (juce::Image::RGB, 600, 180, true);
+    {
+        juce::Graphics g (own);
+        g.fillAll (juce::Colour (0xfffffff0));
+        panel->paint (g);
+    }
+    EXPECT_NEAR (own.getPixelAt (300, 89).getRed(), ivoryUnderBand.getRed(), 1);
+    EXPECT_NEAR (own.getPixelAt (300, 89).getBlue(), ivoryUnderBand.getBlue(), 1);
+    EXPECT_EQ (own.getPixelAt (300, 90).getARGB(), 0xfffffff0);
+
+    // ... and it shows through the clear start/stop button.
+    EXPECT_LT (pixel (8, 20).getRed(), 215);
+    EXPECT_GT (pixel (8, 150).getRed(), 235);
+
+    advanceAndTick (10.0);                       // three quarters: only the bottom 90 rows
+    EXPECT_GT (pixel (8, 20).getRed(), 235);
+    EXPECT_LT (pixel (8, 150).getRed(), 215);
+}
