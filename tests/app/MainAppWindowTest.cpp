@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include "app/MainAppWindow.h"
+#include "timer/MainComponent.h"
+#include "preferences/PreferencesWindow.h"
+#include "support/MessageLoop.h"
+
+TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
+{
+    MainAppWindow window;
+
+    EXPECT_EQ (window.getName(), "Kalmora");
+    EXPECT_EQ (window.getBackgroundColour(), juce::Colour (0xfffffff0));
+    EXPECT_EQ (window.getTitleBarHeight(), 20);
+    EXPECT_TRUE (window.isResizable());
+    EXPECT_EQ (window.getMenuBarNames(), juce::StringArray ("Kalmora"));
+
+    auto menu = window.getMenuForIndex (0, "Kalmora");
+    juce::PopupMenu::MenuItemIterator items (menu);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, 8192);
+    EXPECT_EQ (items.getItem().text, "Preferences");
+    EXPECT_TRUE (items.getItem().isEnabled);
+    EXPECT_FALSE (items.getItem().isTicked);
+    EXPECT_FALSE (items.next());
+
+    EXPECT_EQ (window.getMenuForIndex (1, "Kalmora").getNumItems(), 0);
+}
+
+TEST (MainAppWindow, OnlyItem8192OpensThePreferences)
+{
+    MainAppWindow window;
+    auto& preferences = window.getMainComponent()->getPreferencesWindow();
+
+    for (auto id : { 1, 8191, 8193 })
+        window.menuItemSelected (id, 0);
+
+    EXPECT_FALSE (preferences.isVisible());
+
+    window.menuItemSelected (8192, 3); // whatever the top-level index
+    EXPECT_TRUE (preferences.isVisible());
+}
+
+TEST (MainAppWindow, HandsEveryKeyToThePanelAndReturnsItsAnswer)
+{
+    MainAppWindow window;
+    auto& panel = *window.getMainComponent();
+
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::upKey), &window));
+    EXPECT_EQ (panel.getTimeLabel().getText(), "01:20:00:0");
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('x'), &window));
+
+    panel.getStartStopButton().triggerClick();
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return panel.getStartStopButton().getToggleState(); }));
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress (juce::KeyPress::upKey), &window));
+    EXPECT_EQ (panel.getTimeLabel().getText(), "01:20:00:0");
+}

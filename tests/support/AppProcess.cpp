@@ -1,0 +1,173 @@
+#include "support/AppProcess.h"
+#include "support/MessageLoop.h"
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+AppProcess::AppProcess (const Options& options)
+{
+    // Everything the child needs is prepared before fork: after it only exec-safe calls.
+    std::vector<std::string> env;
+
+    for (auto** e = environ; *e != nullptr; ++e)
+    {
+        const juce::String entry (*e);
+        const auto name = entry.upToFirstOccurrenceOf ("=", false, false);
+
+        if (name != "HOME" && ! options.environment.containsKey (name))
+            env.push_back (*e);
+    }
+
+    env.push_back (("HOME=" + options.home.getFullPathName()).toStdString());
+
+    for (auto& key : options.environment.getAllKeys())
+        env.push_back ((key + "=" + options.environment[key]).toStdString());
+
+    std::vector<std::string> args { KALMORA_APP_PATH };
+
+    for (auto& a : options.arguments)
+        args.push_back (a.toStdString());
+
+    std::vector<char*> argv, envp;
+
+    for (auto& a : args) argv.push_back (a.data());
+    for (auto& e : env)  envp.push_back (e.data());
+
+    argv.push_back (nullptr);
+    envp.push_back (nullptr);
+
+    const auto dir = options.workingDirectory.getFullPathName().toStdString();
+
+    pid = fork();
+
+    if (pid == 0)
+    {
+        if (chdir (dir.c_str()) == 0)
+            execve (argv[0], argv.data(), envp.data());
+
+        _exit (127);
+    }
+}
+
+AppProcess::~AppProcess()
+{
+    if (! exitCode.has_value() && pid > 0)
+    {
+        ::kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+    }
+}
+
+void AppProcess::kill (int signal)
+{
+    if (pid > 0 && ! exitCode.has_value())
+        ::kill (pid, signal);
+}
+
+std::optional<int> AppProcess::waitForExit (int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! exitCode.has_value() && pid > 0)
+    {
+        int status = 0;
+
+        if (waitpid (pid, &status, WNOHANG) == pid)
+            exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        else if (juce::Time::getMillisecondCounter() > end)
+            break;
+        else
+            juce::Thread::sleep (20);
+    }
+
+    return exitCode;
+}
+
+unsigned long AppProcess::waitForWindow (const juce::String& title, int timeoutMs) const
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        const auto found = TestDisplay::run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
+                                               "--name", "^" + title + "$" }).trim();
+
+        if (found.isNotEmpty())
+            return (unsigned long) found.upToFirstOccurrenceOf ("\n", false, false).getLargeIntValue();
+
+        juce::Thread::sleep (50);
+    }
+
+    return 0;
+}
+
+//==============================================================================
+juce::String TestDisplay::run (const juce::StringArray& command, int timeoutMs)
+{
+    juce::ChildProcess process;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut))
+        return {};
+
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (timeoutMs);
+    return output;
+}
+
+juce::Rectangle<int> TestDisplay::geometry (unsigned long window)
+{
+    const auto lines = juce::StringArray::fromLines (run ({ "xdotool", "getwindowgeometry", "--shell", juce::String (window) }));
+    juce::StringPairArray values;
+
+    for (auto& line : lines)
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+}
+
+juce::String TestDisplay::title (unsigned long window)
+{
+    return run ({ "xdotool", "getwindowname", juce::String (window) }).trimEnd();
+}
+
+void TestDisplay::click (int x, int y)
+{
+    run ({ "xdotool", "mousemove", "--sync", juce::String (x), juce::String (y), "click", "1" });
+}
+
+void TestDisplay::focus (unsigned long window)
+{
+    run ({ "xdotool", "windowfocus", "--sync", juce::String (window) });
+}
+
+void TestDisplay::keys (const juce::String& keysyms)
+{
+    run ({ "xdotool", "key", "--delay", "50", keysyms });
+}
+
+void TestDisplay::type (const juce::String& text)
+{
+    run ({ "xdotool", "type", "--delay", "50", text });
+}
+
+void TestDisplay::requestClose (unsigned long window)
+{
+    run ({ KALMORA_XCLIENT_PATH, "close", juce::String (window) });
+}
+
+juce::Image TestDisplay::screenshot()
+{
+    const auto file = juce::File::createTempFile (".png");
+    run ({ "import", "-window", "root", file.getFullPathName() });
+    auto image = juce::ImageFileFormat::loadFrom (file);
+    file.deleteFile();
+    return image;
+}
+
+juce::Image TestDisplay::screenshot (juce::Rectangle<int> area)
+{
+    const auto screen = screenshot();
+    return screen.isValid() ? screen.getClippedImage (area).createCopy() : juce::Image();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <sys/types.h>
+#include <optional>
+
+// The built Kalmora, started as a person starts it, and driven from outside on the test
+// display: find its windows, click, type, look at the screen, close it, and read its exit code.
+class AppProcess final
+{
+public:
+    struct Options
+    {
+        juce::File home;                    // its HOME, where the settings file lies
+        juce::File workingDirectory;        // where it looks for gongleaf.aif
+        juce::StringArray arguments;
+        juce::StringPairArray environment;  // set on top of this process's environment
+    };
+
+    explicit AppProcess (const Options&);
+    ~AppProcess();  // kills it if it still runs
+
+    pid_t getPid() const noexcept { return pid; }
+
+    // The X id of its visible window with exactly this title, or 0 after the timeout.
+    unsigned long waitForWindow (const juce::String& title, int timeoutMs = 15000) const;
+
+    // The exit code, or nothing if it still runs after the timeout.
+    std::optional<int> waitForExit (int timeoutMs);
+
+    void kill (int signal);
+
+private:
+    pid_t pid = -1;
+    std::optional<int> exitCode;
+};
+
+// The test display, through xdotool, ImageMagick and the xclient tool.
+namespace TestDisplay
+{
+    juce::String run (const juce::StringArray& command, int timeoutMs = 10000);
+
+    // Position and size of a window's outer frame on the screen.
+    juce::Rectangle<int> geometry (unsigned long window);
+    juce::String title (unsigned long window);
+
+    void click (int screenX, int screenY);
+    void focus (unsigned long window);
+    void keys (const juce::String& keysyms);       // e.g. "Up", "Escape", "ctrl+a"
+    void type (const juce::String& text);
+    void requestClose (unsigned long window);      // the window manager's close request
+
+    juce::Image screenshot();
+    juce::Image screenshot (juce::Rectangle<int> area);
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include "support/AppProcess.h"
+
+// A home and a working directory of its own for each start of the real program, with the
+// default gong beside it unless a test takes it away.
+class RealProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = juce::File::createTempFile ("kalmora-e2e");
+        home = root.getChildFile ("home");
+        workingDirectory = root.getChildFile ("work");
+        home.createDirectory();
+        workingDirectory.createDirectory();
+        juce::File (KALMORA_RESOURCES_DIR).getChildFile ("gongleaf.aif")
+            .copyFileTo (workingDirectory.getChildFile ("gongleaf.aif"));
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    std::unique_ptr<AppProcess> start (const juce::StringArray& arguments = {},
+                                       const juce::StringPairArray& environment = {})
+    {
+        return std::make_unique<AppProcess> (AppProcess::Options { home, workingDirectory, arguments, environment });
+    }
+
+    juce::File settingsFile() const { return home.getChildFile (".Kalmora/Kalmora.settings"); }
+
+    // Writes the settings file as a person's earlier runs would have left it.
+    void writeSettings (const juce::StringPairArray& values)
+    {
+        juce::XmlElement root ("PROPERTIES");
+
+        for (auto& key : values.getAllKeys())
+        {
+            auto* e = root.createNewChildElement ("VALUE");
+            e->setAttribute ("name", key);
+            e->setAttribute ("val", values[key]);
+        }
+
+        settingsFile().getParentDirectory().createDirectory();
+        root.writeTo (settingsFile());
+    }
+
+    // The main window's parts, from its outer frame: a 4-pixel border, the 20-pixel title
+    // bar and the 20-pixel menu bar above the timer panel.
+    static juce::Rectangle<int> panelArea (juce::Rectangle<int> frame)
+    {
+        return frame.reduced (4).withTrimmedTop (40);
+    }
+
+    static void clickStartStop (unsigned long window)
+    {
+        const auto panel = panelArea (TestDisplay::geometry (window));
+        TestDisplay::click (panel.getCentreX(), panel.getY() + panel.getHeight() / 3);
+    }
+
+    juce::File root, home, workingDirectory;
+};

@@ -1,0 +1,122 @@
+#include "support/JackCapture.h"
+
+JackCapture::JackCapture()
+{
+    client = jack_client_open ("kalmora-test-capture", JackNoStartServer, nullptr);
+
+    if (client == nullptr)
+        return;
+
+    recording.resize ((size_t) jack_get_sample_rate (client) * 120);
+    input = jack_port_register (client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback (client, process, this);
+    jack_activate (client);
+}
+
+JackCapture::~JackCapture()
+{
+    if (client != nullptr)
+    {
+        jack_deactivate (client);
+        jack_client_close (client);
+    }
+}
+
+int JackCapture::process (jack_nframes_t frames, void* self)
+{
+    auto& c = *static_cast<JackCapture*> (self);
+    const auto* in = static_cast<const float*> (jack_port_get_buffer (c.input, frames));
+    auto done = c.recorded.load();
+
+    if (c.firstFrame.load() < 0)
+        c.firstFrame = (juce::int64) jack_last_frame_time (c.client);
+
+    const auto n = std::min ((size_t) frames, c.recording.size() - done);
+    std::copy (in, in + n, c.recording.begin() + (std::ptrdiff_t) done);
+    c.recorded = done + n;
+    return 0;
+}
+
+bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
+{
+    if (client == nullptr)
+        return false;
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        const auto pattern = "^" + clientName + ":";
+
+        if (auto** ports = jack_get_ports (client, pattern.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput))
+        {
+            const auto ok = jack_connect (client, ports[0], jack_port_name (input)) == 0;
+            jack_free (ports);
+
+            if (ok)
+                return true;
+        }
+
+        juce::Thread::sleep (50);
+    }
+
+    return false;
+}
+
+juce::int64 JackCapture::now() const
+{
+    return client != nullptr ? (juce::int64) jack_get_time() : 0;
+}
+
+double JackCapture::sampleRate() const
+{
+    return client != nullptr ? (double) jack_get_sample_rate (client) : 0.0;
+}
+
+std::vector<float> JackCapture::samples() const
+{
+    return { recording.begin(), recording.begin() + (std::ptrdiff_t) recorded.load() };
+}
+
+std::vector<juce::int64> JackCapture::onsets() const
+{
+    const auto data = samples();
+    const auto window = (size_t) (sampleRate() * 0.005);
+    std::vector<double> rms;
+
+    for (size_t start = 0; window > 0 && start + window <= data.size(); start += window)
+    {
+        double sum = 0.0;
+
+        for (size_t i = start; i < start + window; ++i)
+            sum += (double) data[i] * data[i];
+
+        rms.push_back (std::sqrt (sum / (double) window));
+    }
+
+    std::vector<juce::int64> result;
+    size_t quietUntil = 0;
+
+    for (size_t i = 0; i < rms.size(); ++i)
+    {
+        double before = 0.0;
+
+        for (size_t j = i >= 10 ? i - 10 : 0; j < i; ++j)
+            before = std::max (before, rms[j]);
+
+        if (i >= quietUntil && rms[i] > 0.05 && rms[i] > 3.0 * before)
+        {
+            // Within the window, the first sample that rises out of the noise.
+            auto sample = i * window;
+
+            while (sample < (i + 1) * window && std::abs (data[sample]) < 0.01f)
+                ++sample;
+
+            const auto frame = (jack_nframes_t) (firstFrame.load() + (juce::int64) sample);
+            result.push_back ((juce::int64) jack_frames_to_time (client, frame));
+            quietUntil = i + 40; // 200 ms
+        }
+    }
+
+    return result;
+}
