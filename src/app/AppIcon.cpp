@@ -16,16 +16,17 @@ juce::Image AppIcon::create (int size)
     // ... holding an open ivory brush circle, the shape of a settled mind ...
     const auto ring = area.reduced (s * 0.17f);
     juce::Path enso;
+    const auto gap = juce::MathConstants<float>::pi / 3.0f; // open towards two o'clock
     enso.addCentredArc (ring.getCentreX(), ring.getCentreY(), ring.getWidth() * 0.5f, ring.getHeight() * 0.5f,
-                        0.0f, juce::MathConstants<float>::pi * 0.15f, juce::MathConstants<float>::pi * 1.85f, true);
+                        0.0f, gap + 0.35f, gap - 0.35f + juce::MathConstants<float>::twoPi, true);
     g.setColour (juce::Colour (0xfffffff0));
     g.strokePath (enso, juce::PathStrokeType (juce::jmax (1.5f, s * 0.09f), juce::PathStrokeType::curved,
                                               juce::PathStrokeType::rounded));
 
-    // ... and the bell's note in its gap.
-    const auto dot = s * 0.12f;
+    // ... around the still point where the bell sounds.
+    const auto dot = s * 0.14f;
     g.setColour (juce::Colour (0xffe8b04a));
-    g.fillEllipse (ring.getCentreX() - dot * 0.5f, ring.getY() - dot * 0.5f, dot, dot);
+    g.fillEllipse (ring.getCentreX() - dot * 0.5f, ring.getCentreY() - dot * 0.5f, dot, dot);
 
     return image;
 }

@@ -14,6 +14,11 @@ TEST_F (RealProgram, OpensCentredAndQuitsFromItsCloseButtonIgnoringArguments)
     EXPECT_EQ (bounds.getWidth(), 600);
     EXPECT_EQ (bounds.getHeight(), 200);
     EXPECT_EQ (bounds.getCentre(), juce::Point<int> (screen.getWidth() / 2, screen.getHeight() / 2));
+    EXPECT_EQ (TestDisplay::title (window), "Kalmora");
+
+    // The window manager gets the program's icon.
+    const auto icon = TestDisplay::run ({ "xprop", "-id", juce::String (window), "_NET_WM_ICON" });
+    EXPECT_TRUE (icon.contains ("Icon (128 x 128)")) << icon.substring (0, 200);
 
     // The close button sits at the right of the 20-pixel title bar, inside the 4-pixel border.
     TestDisplay::click (bounds.getX() + 583, bounds.getY() + 14);
