@@ -144,7 +144,9 @@ void TestDisplay::focus (unsigned long window)
 
 void TestDisplay::keys (const juce::String& keysyms)
 {
-    run ({ "xdotool", "key", "--delay", "50", keysyms });
+    juce::StringArray command { "xdotool", "key", "--delay", "50" };
+    command.addTokens (keysyms, " ", {});
+    run (command);
 }
 
 void TestDisplay::type (const juce::String& text)

@@ -46,7 +46,7 @@ namespace TestDisplay
 
     void click (int screenX, int screenY);
     void focus (unsigned long window);
-    void keys (const juce::String& keysyms);       // e.g. "Up", "Escape", "ctrl+a"
+    void keys (const juce::String& keysyms);       // e.g. "Up", "Down Return", "shift+Escape"
     void type (const juce::String& text);
     void requestClose (unsigned long window);      // the window manager's close request
 

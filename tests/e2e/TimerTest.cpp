@@ -1,0 +1,143 @@
+// The timer on the real program, as a person uses it.
+#include <gtest/gtest.h>
+#include "support/AppProcess.h"
+#include "support/Fixtures.h"
+
+namespace
+{
+    // Pixels that stand out as text from the ivory panel and the white button.
+    int darkPixels (const juce::Image& image)
+    {
+        int n = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt (x, y).getPerceivedBrightness() < 0.7f;
+
+        return n;
+    }
+
+    // The start/stop area only: the reset bar below it lights up under the mouse.
+    juce::Rectangle<int> timeArea (juce::Rectangle<int> panel)
+    {
+        return panel.withHeight (panel.getHeight() * 8 / 10);
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+}
+
+TEST_F (RealProgram, CountsDownReadablyWithTheBandInTheLeadIn)
+{
+    juce::StringPairArray durations;
+    durations.set ("preSecondsSlider", "4");
+    durations.set ("minutesSlider", "1");
+    writeSettings (durations);
+
+    auto app = start();
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+    juce::Thread::sleep (500);
+
+    const auto panel = panelArea (TestDisplay::geometry (window));
+    const auto stopped = TestDisplay::screenshot (panel);
+    EXPECT_GT (darkPixels (stopped), 2000) << "the time must be readable while stopped";
+
+    clickStartStop (window);
+    juce::Thread::sleep (1000);                  // a quarter of the lead-in: the band is at the top
+    const auto leadIn = TestDisplay::screenshot (panel);
+    const auto band = leadIn.getPixelAt (6, 6);
+    EXPECT_LT (band.getPerceivedBrightness(), 0.85f);
+    EXPECT_NEAR (band.getRed(), band.getBlue(), 20);   // grey, not ivory
+    EXPECT_GT (leadIn.getPixelAt (6, panel.getHeight() - 25).getPerceivedBrightness(), 0.9f);
+    EXPECT_GT (darkPixels (leadIn), 2000);
+
+    juce::Thread::sleep (3500);                  // into the meditation
+    const auto first = TestDisplay::screenshot (panel);
+    juce::Thread::sleep (1000);
+    const auto second = TestDisplay::screenshot (panel);
+    EXPECT_GT (darkPixels (first), 2000) << "the time must be readable while running";
+    EXPECT_FALSE (samePixels (first, second)) << "the time moves";
+    EXPECT_LT (first.getPixelAt (6, 6).getPerceivedBrightness(), 1.0f);
+
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
+
+TEST_F (RealProgram, ArrowKeyAfterAClickIsKeptForTheNextStart)
+{
+    auto app = start();
+    auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+
+    // A click on the reset bar while stopped changes nothing, and leaves the focus on the window.
+    auto panel = panelArea (TestDisplay::geometry (window));
+    TestDisplay::click (panel.getCentreX(), panel.getBottom() - 5);
+    const auto before = TestDisplay::screenshot (timeArea (panel));
+    TestDisplay::keys ("Up");
+    juce::Thread::sleep (300);
+    const auto after = TestDisplay::screenshot (timeArea (panel));
+    EXPECT_FALSE (samePixels (before, after));
+
+    TestDisplay::requestClose (window);
+    ASSERT_EQ (app->waitForExit (5000), std::optional<int> (0));
+
+    const auto saved = juce::parseXML (settingsFile());
+    ASSERT_NE (saved, nullptr);
+    const auto value = [&] (const char* key)
+    {
+        for (auto* e : saved->getChildWithTagNameIterator ("VALUE"))
+            if (e->getStringAttribute ("name") == key)
+                return e->getStringAttribute ("val");
+
+        return juce::String();
+    };
+    EXPECT_EQ (value ("hoursSlider"), "1");
+    EXPECT_EQ (value ("minutesSlider"), "20");
+    EXPECT_EQ (value ("secondsSlider"), "0");
+
+    // The next start shows 01:20:00:0 again, pixel for pixel.
+    app = start();
+    window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (samePixels (after, TestDisplay::screenshot (timeArea (panelArea (TestDisplay::geometry (window))))));
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
+
+TEST_F (RealProgram, PreferencesOpenFromTheMenuAndCloseWithEscape)
+{
+    auto app = start();
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+
+    const auto frame = TestDisplay::geometry (window);
+    TestDisplay::click (frame.getX() + 25, frame.getY() + 34);   // "Kalmora" in the menu bar
+    juce::Thread::sleep (300);
+    TestDisplay::keys ("Down Return");                            // its only item
+
+    const auto preferences = app->waitForWindow ("Preferences", 5000);
+    ASSERT_NE (preferences, 0u);
+    const auto bounds = TestDisplay::geometry (preferences);
+    EXPECT_EQ (bounds.getWidth(), 420);
+    EXPECT_EQ (bounds.getHeight(), 270);
+    EXPECT_EQ (bounds.getCentre(), panelArea (frame).getCentre());
+
+    TestDisplay::focus (preferences);
+    TestDisplay::keys ("shift+Escape");
+    EXPECT_EQ (app->waitForWindow ("Preferences", 1000), 0u);
+
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
