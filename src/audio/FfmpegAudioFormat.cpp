@@ -147,6 +147,9 @@ namespace
             else
                 return false;
 
+            // Containers mark their codec's priming samples only on the very first packet; going
+            // through the same jump as every later restart makes all reads agree.
+            seekTo (0);
             return true;
         }
 
@@ -231,7 +234,7 @@ namespace
             }
         }
 
-        // Converts the received frame to planar float; after a seek, drops what lies before
+        // Converts the received frame to planar float. After a jump, drops what lies before
         // the sample asked for. Returns false when nothing of the frame is wanted.
         bool convertFrame()
         {
@@ -250,44 +253,23 @@ namespace
                 return false;
 
             decodedSamples = converted;
-            decodedReadPos = 0;
-
-            if (skipUntilSample >= 0)
-            {
-                const auto pts = frame->best_effort_timestamp;
-
-                if (pts != AV_NOPTS_VALUE)
-                    decodedFirstSample = av_rescale_q (pts - startTime, timeBase, AVRational { 1, (int) sampleRate });
-
-                const auto skip = skipUntilSample - decodedFirstSample;
-
-                if (skip >= decodedSamples)
-                {
-                    decodedFirstSample += decodedSamples;
-                    decodedSamples = 0;
-                    return false;
-                }
-
-                decodedReadPos = (int) juce::jmax ((juce::int64) 0, skip);
-                skipUntilSample = -1;
-            }
-
-            return true;
+            decodedReadPos = (int) juce::jmin ((juce::int64) converted, samplesToSkip);
+            samplesToSkip -= decodedReadPos;
+            return decodedReadPos < decodedSamples;
         }
 
+        // Goes back to the start and decodes up to the sample asked for. Timestamps after a
+        // jump into the middle are not exact for every codec (MP3 trims its first frame), so
+        // counting from the start is what makes every position land on the same sample;
+        // the alarm always restarts from 0, where this costs nothing.
         void seekTo (juce::int64 sample)
         {
-            const auto target = startTime + av_rescale_q (sample, AVRational { 1, (int) sampleRate }, timeBase);
-
-            if (av_seek_frame (format, streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
-                av_seek_frame (format, streamIndex, startTime, AVSEEK_FLAG_BACKWARD);
-
+            av_seek_frame (format, streamIndex, startTime, AVSEEK_FLAG_BACKWARD);
             avcodec_flush_buffers (codec);
             swr_init (resampler);
             draining = false;
             decodedSamples = decodedReadPos = 0;
-            decodedFirstSample = 0;
-            skipUntilSample = sample;
+            samplesToSkip = sample;
         }
 
         AVIOContext* io = nullptr;
@@ -303,7 +285,7 @@ namespace
 
         juce::AudioBuffer<float> decoded;
         int decodedSamples = 0, decodedReadPos = 0;
-        juce::int64 decodedFirstSample = 0, skipUntilSample = -1;
+        juce::int64 samplesToSkip = 0;
         juce::int64 nextSample = 0;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FfmpegReader)

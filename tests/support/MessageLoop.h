@@ -35,8 +35,10 @@ class ModalDismisser final : private juce::Timer
 public:
     struct Seen { juce::String title, description; };
 
-    explicit ModalDismisser (std::function<void (juce::Component&)> inspectFirst = {})
-        : inspect (std::move (inspectFirst))
+    // `handle` may look at the component and close it itself, returning true; otherwise the
+    // dismisser ends its modal state.
+    explicit ModalDismisser (std::function<bool (juce::Component&)> handle = {})
+        : inspect (std::move (handle))
     {
         startTimer (20);
     }
@@ -52,12 +54,10 @@ private:
         {
             seen.push_back ({ modal->getName(), modal->getDescription() });
 
-            if (inspect)
-                inspect (*modal);
-
-            modal->exitModalState (0);
+            if (! (inspect && inspect (*modal)))
+                modal->exitModalState (0);
         }
     }
 
-    std::function<void (juce::Component&)> inspect;
+    std::function<bool (juce::Component&)> inspect;
 };

@@ -1,0 +1,290 @@
+// The alarm player's real chain, playing through the test's headless JACK server.
+#include <gtest/gtest.h>
+#include "preferences/PreferencesComponent.h"
+#include "audio/AlarmFormats.h"
+#include "support/JackCapture.h"
+#include "support/MessageLoop.h"
+#include "support/SoundFiles.h"
+
+namespace
+{
+    class AlarmPlayer : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            folder = juce::File::getCurrentWorkingDirectory().getChildFile ("sounds");
+            folder.createDirectory();
+            prefs = std::make_unique<PreferencesComponent>();
+            prefs->setSize (414, 250);
+            // The default gong loads from the message loop just after start-up.
+            ASSERT_TRUE (MessageLoop::runUntil ([this] { return prefs->hasAlarmLoaded(); }));
+        }
+
+        void TearDown() override { prefs.reset(); }
+
+        // Chooses a file as the chooser does, and lets the load run.
+        std::vector<ModalDismisser::Seen> choose (const juce::File& file)
+        {
+            ModalDismisser boxes;
+            prefs->getFileChooser().setCurrentFile (file, true, juce::sendNotificationAsync);
+            MessageLoop::run (200);
+            return boxes.seen;
+        }
+
+        bool isPlaying() { return prefs->getTransport().isPlaying(); }
+
+        juce::File folder;
+        std::unique_ptr<PreferencesComponent> prefs;
+    };
+}
+
+TEST_F (AlarmPlayer, PlaysAFileOfAnotherRateAtItsPitchOnceToItsEnd)
+{
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    ASSERT_TRUE (choose (SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 1000.0, 0.6, 44100.0)).empty());
+    EXPECT_TRUE (prefs->getPlayButton().isEnabled());
+    EXPECT_FALSE (prefs->getStopButton().isEnabled());
+
+    const auto called = capture.now();
+    prefs->playAlarm();
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return prefs->getStopButton().isEnabled(); }));
+    EXPECT_FALSE (prefs->getPlayButton().isEnabled());
+
+    // At its end the transport stops by itself and the buttons flip back.
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! isPlaying() && prefs->getPlayButton().isEnabled(); }, 3000));
+    EXPECT_FALSE (prefs->getStopButton().isEnabled());
+    MessageLoop::run (300);
+
+    const auto onsets = capture.onsets();
+    ASSERT_EQ (onsets.size(), 1u);
+    const auto latencyMs = (double) (onsets[0] - called) / 1000.0;
+    RecordProperty ("playAlarmToOnsetMs", juce::String (latencyMs, 1).toStdString());
+    std::cout << "playAlarm to onset: " << latencyMs << " ms\n";
+    EXPECT_GE (latencyMs, 0.0);
+    EXPECT_LT (latencyMs, 100.0);
+
+    // 1 kHz, not the 1088 Hz that playing 44.1 kHz samples at 48 kHz would give.
+    const auto samples = capture.samples();
+    const auto rate = capture.sampleRate();
+    size_t start = 0;
+    while (start < samples.size() && std::abs (samples[start]) < 0.1f) ++start;
+    EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + 2400, 19200, rate), 1000.0, 5.0);
+
+    // The sound lasts as long as the file: 0.6 s.
+    size_t end = samples.size();
+    while (end > start && std::abs (samples[end - 1]) < 0.1f) --end;
+    EXPECT_NEAR ((double) (end - start) / rate, 0.6, 0.03);
+}
+
+TEST_F (AlarmPlayer, AskingAgainWhileSoundingRestartsWithoutOverlap)
+{
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    ASSERT_TRUE (choose (SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 500.0, 1.0, 48000.0)).empty());
+
+    prefs->playAlarm();
+    MessageLoop::run (400);
+    prefs->playAlarm();
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! isPlaying(); }, 4000));
+    MessageLoop::run (200);
+
+    const auto samples = capture.samples();
+    float peak = 0.0f;
+    size_t first = samples.size(), last = 0;
+
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        peak = std::max (peak, std::abs (samples[i]));
+
+        if (std::abs (samples[i]) > 0.1f)
+        {
+            first = std::min (first, i);
+            last = i;
+        }
+    }
+
+    EXPECT_LT (peak, 0.55f);  // a second sound on top would reach 1.0
+    const auto heard = (double) (last - first) / capture.sampleRate();
+    EXPECT_GT (heard, 1.3);    // 0.4 s, then the whole second again
+    EXPECT_LT (heard, 1.5);
+}
+
+TEST_F (AlarmPlayer, StopThenPlayStartsFromTheBeginning)
+{
+    ASSERT_TRUE (choose (SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 500.0, 2.0)).empty());
+
+    prefs->getPlayButton().triggerClick();
+    MessageLoop::run (600);
+    prefs->getStopButton().triggerClick();
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! isPlaying() && prefs->getPlayButton().isEnabled(); }));
+    EXPECT_GT (prefs->getTransport().getCurrentPosition(), 0.3);
+
+    prefs->getPlayButton().triggerClick();
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return isPlaying(); }));
+    EXPECT_LT (prefs->getTransport().getCurrentPosition(), 0.2);
+}
+
+TEST_F (AlarmPlayer, LoadsEveryFormatAndRefusesWhatItCannotRead)
+{
+    const auto wav = SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 440.0, 1.0);
+    const auto text = folder.getChildFile ("notes.txt");
+    text.replaceWithText ("not a sound");
+    const auto textAsMp3 = folder.getChildFile ("notes.mp3");
+    text.copyFileTo (textAsMp3);
+
+    struct Case { juce::File file; bool loads; };
+    const Case cases[] = {
+        { wav, true },
+        { SoundFiles::convert (wav, folder.getChildFile ("tone.aiff")), true },
+        { SoundFiles::convert (wav, folder.getChildFile ("tone.flac")), true },
+        { SoundFiles::convert (wav, folder.getChildFile ("tone.ogg")), true },
+        { SoundFiles::convert (wav, folder.getChildFile ("tone.mp3")), true },
+        { SoundFiles::convert (wav, folder.getChildFile ("tone.mp4")), true },
+        { SoundFiles::convert (wav, folder.getChildFile ("tone.mov")), true },
+        // Cut short: the header still opens it; what is missing plays as silence.
+        { SoundFiles::truncated (wav, folder.getChildFile ("short.wav"), 20000), true },
+        { SoundFiles::truncated (folder.getChildFile ("tone.mp3"), folder.getChildFile ("short.mp3"), 3000), true },
+        { SoundFiles::convert (wav, folder.getChildFile ("mp3-named.wav.mp3")).copyFileTo (folder.getChildFile ("mp3inside.wav"))
+              ? folder.getChildFile ("mp3inside.wav") : juce::File(), false },
+        { text, false },
+        { textAsMp3, false },
+        { SoundFiles::truncated (wav, folder.getChildFile ("header-only.mp4"), 10), false },
+        { folder.getChildFile ("missing.wav"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFileName().toStdString());
+        const auto boxes = choose (c.file);
+
+        EXPECT_EQ (prefs->hasAlarmLoaded(), c.loads);
+        EXPECT_EQ (prefs->getPlayButton().isEnabled(), c.loads);
+        EXPECT_EQ (prefs->getSettings().getValue ("audioFile"), c.file.getFullPathName()); // stored even when it fails
+
+        if (c.loads)
+        {
+            EXPECT_TRUE (boxes.empty());
+            EXPECT_NEAR (prefs->getTransport().getLengthInSeconds(), c.file.getFileName().startsWith ("short") ? 1.0 : 1.0, 0.1);
+        }
+        else
+        {
+            ASSERT_EQ (boxes.size(), 1u);
+            EXPECT_EQ (boxes[0].title, "Kalmora Audio File Error");
+            EXPECT_TRUE (boxes[0].description.contains ("No audio file loaded. Select an alarm sound from the Kalmora->preferences menu."));
+        }
+    }
+
+    // The file already shown is not loaded again: no notification, no box.
+    EXPECT_TRUE (choose (folder.getChildFile ("missing.wav")).empty());
+}
+
+TEST_F (AlarmPlayer, DecodesEveryFormatToTheSameTone)
+{
+    const auto wav = SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 440.0, 1.0);
+
+    for (auto* extension : { "wav", "aiff", "flac", "ogg", "mp3", "mp4", "mov" })
+    {
+        SCOPED_TRACE (extension);
+        const auto file = SoundFiles::convert (wav, folder.getChildFile (juce::String ("copy.") + extension));
+
+        juce::AudioFormatManager formats;
+        AlarmFormats::registerAll (formats);
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        ASSERT_NE (reader, nullptr);
+
+        // Read from the start, then jump into the middle, then back to the start, as the
+        // transport does: every read gives the samples a straight read gives.
+        const auto rate = reader->sampleRate;
+        const auto quarter = (int) (rate / 4);
+        juce::AudioBuffer<float> fromStart (1, 3 * quarter), fromMiddle (1, 2 * quarter), again (1, 3 * quarter);
+        ASSERT_TRUE (reader->read (&fromStart, 0, 3 * quarter, 0, true, false));
+        ASSERT_TRUE (reader->read (&fromMiddle, 0, 2 * quarter, quarter, true, false));
+        ASSERT_TRUE (reader->read (&again, 0, 3 * quarter, 0, true, false));
+
+        std::vector<float> middle (fromMiddle.getReadPointer (0), fromMiddle.getReadPointer (0) + 2 * quarter);
+        EXPECT_NEAR (SoundFiles::frequencyOf (middle, 0, middle.size(), rate), 440.0, 5.0);
+        EXPECT_GT (fromMiddle.getMagnitude (0, 0, 2 * quarter), 0.4f);
+
+        float largestDifference = 0.0f;
+
+        for (int i = 0; i < 2 * quarter; ++i)
+            largestDifference = std::max (largestDifference,
+                                          std::abs (fromMiddle.getSample (0, i) - fromStart.getSample (0, quarter + i)));
+
+        // AAC's overlapping frames settle within two frames after a jump to the start.
+        for (int i = 2048; i < 3 * quarter; ++i)
+            largestDifference = std::max (largestDifference, std::abs (again.getSample (0, i) - fromStart.getSample (0, i)));
+
+        EXPECT_LT (largestDifference, 0.02f);
+    }
+}
+
+TEST_F (AlarmPlayer, DeviceRestartKeepsTheSoundLoadedAndInTune)
+{
+    ASSERT_TRUE (choose (SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 1000.0, 1.0, 44100.0)).empty());
+
+    auto& devices = prefs->getDeviceManager();
+    auto setup = devices.getAudioDeviceSetup();
+    setup.bufferSize = 512;
+    devices.setAudioDeviceSetup (setup, true);
+    devices.closeAudioDevice();
+    devices.restartLastAudioDevice();
+    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (prefs->hasAlarmLoaded());
+
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    prefs->playAlarm();
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! isPlaying(); }, 4000));
+
+    const auto samples = capture.samples();
+    size_t start = 0;
+    while (start < samples.size() && std::abs (samples[start]) < 0.1f) ++start;
+    EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + 2400, 19200, capture.sampleRate()), 1000.0, 5.0);
+}
+
+TEST_F (AlarmPlayer, AudioSettingsDialogShowsTheSelectorAndClosesWithEscape)
+{
+    juce::String title;
+    juce::Rectangle<int> contentSize;
+
+    ModalDismisser dialog ([&] (juce::Component& modal)
+    {
+        title = modal.getName();
+
+        if (auto* window = dynamic_cast<juce::DialogWindow*> (&modal))
+            if (auto* content = window->getContentComponent())
+                contentSize = content->getLocalBounds();
+
+        return modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    });
+
+    prefs->getAudioSettingsButton().triggerClick();
+    MessageLoop::run (300);
+
+    ASSERT_EQ (dialog.seen.size(), 1u);
+    EXPECT_EQ (title, "Audio Settings");
+    EXPECT_EQ (contentSize.getWidth(), 500); // the selector sets its own height to what it shows
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (prefs->hasAlarmLoaded());
+}
+
+TEST (AlarmPlayerWithoutDevice, ShowsOneBoxAndGoesOn)
+{
+    setenv ("JACK_DEFAULT_SERVER", "kalmora-no-such-server", 1);
+
+    ModalDismisser boxes;
+    std::unique_ptr<PreferencesComponent> prefs;
+    juce::MessageManager::callAsync ([&] { prefs = std::make_unique<PreferencesComponent>(); });
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return prefs != nullptr; }));
+    MessageLoop::run (300);
+
+    ASSERT_EQ (boxes.seen.size(), 1u);
+    EXPECT_EQ (boxes.seen[0].title, "Audio Demo");
+    EXPECT_TRUE (boxes.seen[0].description.contains ("Couldn't open an output device!\n\nNo audio output device was found."))
+        << boxes.seen[0].description;
+    EXPECT_TRUE (prefs->getFileChooser().getCurrentFileText().isEmpty()); // the stored path is not read
+    prefs->playAlarm();                                                 // and nothing breaks
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+// Sound files made for the tests: a WAV written here, and every other format converted from it
+// by ffmpeg, the way a person's files are made.
+namespace SoundFiles
+{
+    // A sine tone at `frequency`, `seconds` long, at `sampleRate`, 16-bit mono, 0.5 peak.
+    inline juce::File writeTone (const juce::File& file, double frequency, double seconds, double sampleRate = 44100.0)
+    {
+        file.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file),
+                                                                              sampleRate, 1, 16, {}, 0));
+        const auto n = (int) (seconds * sampleRate);
+        juce::AudioBuffer<float> buffer (1, n);
+
+        for (int i = 0; i < n; ++i)
+            buffer.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate));
+
+        writer->writeFromAudioSampleBuffer (buffer, 0, n);
+        return file;
+    }
+
+    // Converts with ffmpeg; the codec follows the extension.
+    inline juce::File convert (const juce::File& source, const juce::File& target)
+    {
+        target.deleteFile();
+        juce::ChildProcess ffmpeg;
+        ffmpeg.start (juce::StringArray { "ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i",
+                                          source.getFullPathName(), target.getFullPathName() });
+        ffmpeg.readAllProcessOutput();
+        ffmpeg.waitForProcessToFinish (30000);
+        return target;
+    }
+
+    // The first `bytes` bytes of a file, as a download cut short leaves it.
+    inline juce::File truncated (const juce::File& source, const juce::File& target, size_t bytes)
+    {
+        juce::MemoryBlock data;
+        source.loadFileAsData (data);
+        data.setSize (juce::jmin (bytes, data.getSize()));
+        target.replaceWithData (data.getData(), data.getSize());
+        return target;
+    }
+
+    // The frequency of the strongest tone in a stretch of samples, by zero crossings.
+    inline double frequencyOf (const std::vector<float>& samples, size_t start, size_t length, double sampleRate)
+    {
+        int crossings = 0;
+
+        for (size_t i = start + 1; i < std::min (samples.size(), start + length); ++i)
+            crossings += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f);
+
+        return crossings * sampleRate / (2.0 * (double) length);
+    }
+}
