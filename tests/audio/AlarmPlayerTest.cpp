@@ -166,7 +166,7 @@ TEST_F (AlarmPlayer, LoadsEveryFormatAndRefusesWhatItCannotRead)
         if (c.loads)
         {
             EXPECT_TRUE (boxes.empty());
-            EXPECT_NEAR (prefs->getTransport().getLengthInSeconds(), c.file.getFileName().startsWith ("short") ? 1.0 : 1.0, 0.1);
+            EXPECT_NEAR (prefs->getTransport().getLengthInSeconds(), 1.0, 0.1); // a cut file keeps its header's length
         }
         else
         {

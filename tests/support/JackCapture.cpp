@@ -78,7 +78,7 @@ std::vector<float> JackCapture::samples() const
     return { recording.begin(), recording.begin() + (std::ptrdiff_t) recorded.load() };
 }
 
-std::vector<juce::int64> JackCapture::onsets() const
+std::vector<juce::int64> JackCapture::onsets (bool findRepeats) const
 {
     const auto data = samples();
     const auto window = (size_t) (sampleRate() * 0.005);
@@ -94,8 +94,8 @@ std::vector<juce::int64> JackCapture::onsets() const
         rms.push_back (std::sqrt (sum / (double) window));
     }
 
-    std::vector<juce::int64> result;
-    size_t quietUntil = 0;
+    // A sound rising out of quiet: a loud 5 ms window after quieter ones.
+    std::vector<size_t> starts;
 
     for (size_t i = 0; i < rms.size(); ++i)
     {
@@ -104,18 +104,58 @@ std::vector<juce::int64> JackCapture::onsets() const
         for (size_t j = i >= 10 ? i - 10 : 0; j < i; ++j)
             before = std::max (before, rms[j]);
 
-        if (i >= quietUntil && rms[i] > 0.05 && rms[i] > 3.0 * before)
+        if (rms[i] > 0.05 && rms[i] > 3.0 * before && (starts.empty() || i * window > starts.back() + window * 40))
         {
-            // Within the window, the first sample that rises out of the noise.
             auto sample = i * window;
 
             while (sample < (i + 1) * window && std::abs (data[sample]) < 0.01f)
                 ++sample;
 
-            const auto frame = (jack_nframes_t) (firstFrame.load() + (juce::int64) sample);
-            result.push_back ((juce::int64) jack_frames_to_time (client, frame));
-            quietUntil = i + 40; // 200 ms
+            starts.push_back (sample);
         }
+    }
+
+    if (findRepeats && ! starts.empty())
+    {
+        // A sound restarted over its own tail: its first 100 ms again, sample for sample and
+        // at the same level, whatever was playing before.
+        const auto length = (size_t) (sampleRate() * 0.1);
+        const auto first = starts.front();
+
+        if (first + length < data.size())
+        {
+            double templateEnergy = 0.0;
+
+            for (size_t k = 0; k < length; ++k)
+                templateEnergy += (double) data[first + k] * data[first + k];
+
+            for (size_t p = first + window * 40; p + length < data.size(); ++p)
+            {
+                double error = 0.0;
+
+                for (size_t k = 0; k < length && error < templateEnergy * 0.1; ++k)
+                {
+                    const auto d = (double) data[p + k] - data[first + k];
+                    error += d * d;
+                }
+
+                if (error < templateEnergy * 0.1)
+                {
+                    starts.push_back (p);
+                    p += window * 40;
+                }
+            }
+        }
+    }
+
+    std::sort (starts.begin(), starts.end());
+
+    std::vector<juce::int64> result;
+
+    for (auto sample : starts)
+    {
+        const auto frame = (jack_nframes_t) (firstFrame.load() + (juce::int64) sample);
+        result.push_back ((juce::int64) jack_frames_to_time (client, frame));
     }
 
     return result;

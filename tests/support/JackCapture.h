@@ -22,9 +22,10 @@ public:
     // The server's clock, in microseconds: take it when the click happens.
     juce::int64 now() const;
 
-    // Onsets in the recording, as server-clock times in microseconds. An onset is a loud
-    // 5 ms window after quieter ones: also a sound restarted over its own tail.
-    std::vector<juce::int64> onsets() const;
+    // Where sounds start in the recording, as server-clock times in microseconds: a sound
+    // rising out of quiet and, with `findRepeats`, the first sound heard again from its
+    // beginning, also over its own tail (a sound with a changing envelope, like a bell).
+    std::vector<juce::int64> onsets (bool findRepeats = false) const;
 
     // The recording so far, mono, at the server's rate.
     std::vector<float> samples() const;
