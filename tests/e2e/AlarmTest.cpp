@@ -127,7 +127,7 @@ TEST_F (RealProgram, AMissingAlarmFileIsReportedAfterTheWindowShows)
 TEST_F (RealProgram, QuitsCleanlyWhileLoadingAndWhileRinging)
 {
     {
-        // At once: the load posted at start-up has just run or is about to.
+        // As soon as the window shows, right after the load posted at start-up.
         auto app = start();
         const auto window = app->waitForWindow ("Kalmora");
         ASSERT_NE (window, 0u);

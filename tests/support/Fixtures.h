@@ -32,17 +32,17 @@ protected:
     // Writes the settings file as a person's earlier runs would have left it.
     void writeSettings (const juce::StringPairArray& values)
     {
-        juce::XmlElement root ("PROPERTIES");
+        juce::XmlElement document ("PROPERTIES");
 
         for (auto& key : values.getAllKeys())
         {
-            auto* e = root.createNewChildElement ("VALUE");
+            auto* e = document.createNewChildElement ("VALUE");
             e->setAttribute ("name", key);
             e->setAttribute ("val", values[key]);
         }
 
         settingsFile().getParentDirectory().createDirectory();
-        root.writeTo (settingsFile());
+        document.writeTo (settingsFile());
     }
 
     // The main window's parts, from its outer frame: a 4-pixel border, the 20-pixel title
