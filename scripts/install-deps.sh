@@ -14,6 +14,8 @@ packages=(
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     # tests: GoogleTest, a virtual display, input and screenshots, sound fixtures
     libgtest-dev xvfb xdotool imagemagick x11-utils sox ffmpeg
+    # packaging: the .deb's dependencies, and checks of the desktop and AppStream files
+    dpkg-dev desktop-file-utils appstream
     # without a font JUCE draws no text at all
     fonts-dejavu-core
 )

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Takes the README's pictures from the real program on a virtual display:
+#   docs/screenshots/main-stopped.png, main-lead-in.png and preferences.png
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${KALMORA_BUILD_DIR:-$root/build}"
+out="$root/docs/screenshots"
+mkdir -p "$out"
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" > /dev/null
+cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
+
+source "$root/scripts/headless.sh"
+kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_jack
+kalmora_fresh_home
+
+# A 30 s lead-in and a 20 minute sitting.
+mkdir -p "$HOME/.Kalmora"
+cat > "$HOME/.Kalmora/Kalmora.settings" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="preSecondsSlider" val="30"/>
+  <VALUE name="minutesSlider" val="20"/>
+</PROPERTIES>
+XML
+
+# Started from a folder of its own, so the pictures show no path of this machine.
+demo=/tmp/kalmora-demo
+mkdir -p "$demo"
+cp "$root/resources/gongleaf.aif" "$demo/"
+cd "$demo"
+"$build/kalmora" > /dev/null 2>&1 &
+app=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kalmora$' 2>/dev/null | head -1)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+shot() { # name, x, y, width, height
+    import -window root -crop "$4x$5+$2+$3" +repage "$out/$1.png"
+    echo "wrote $out/$1.png"
+}
+
+xdotool mousemove --sync 0 0
+sleep 0.3
+shot main-stopped "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+# A third of the way into the lead-in, the band covers the top two thirds.
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 80)) click 1
+xdotool mousemove --sync 0 0
+sleep 9.7
+shot main-lead-in "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+# Kalmora, then Preferences, from the menu bar.
+xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
+sleep 0.3
+xdotool key Down Return
+preferences=$(timeout 10 xdotool search --sync --onlyvisible --name '^Preferences$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$preferences")"
+shot preferences "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+kill "$app"
+rm -rf "$demo"

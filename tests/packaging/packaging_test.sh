@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs Kalmora into a scratch prefix and builds its .deb, then checks what a person gets:
+# the files, valid desktop and AppStream metadata, and the installed program finding its gong.
+#   packaging_test.sh BUILD_DIR SOURCE_DIR XCLIENT
+set -uo pipefail
+export LC_ALL=C
+build=$1 source=$2 xclient=$3
+scratch=$(mktemp -d)
+failures=0 passes=0
+app=""
+trap '[ -n "$app" ] && kill -9 "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
+
+check() { # description, command...
+    local what=$1; shift
+    if "$@" > "$scratch/check.log" 2>&1; then
+        passes=$((passes + 1)); echo "ok   - $what"
+    else
+        failures=$((failures + 1)); echo "FAIL - $what"; sed 's/^/       /' "$scratch/check.log"
+    fi
+}
+
+expected_files() { # the installed tree, relative to the prefix
+    cat <<LIST
+bin/kalmora
+share/applications/kalmora.desktop
+share/icons/hicolor/128x128/apps/kalmora.png
+share/icons/hicolor/16x16/apps/kalmora.png
+share/icons/hicolor/256x256/apps/kalmora.png
+share/icons/hicolor/32x32/apps/kalmora.png
+share/icons/hicolor/512x512/apps/kalmora.png
+share/kalmora/gongleaf.aif
+share/metainfo/org.kalmora.Kalmora.metainfo.xml
+LIST
+}
+
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; exit 1; }
+
+check "the install holds exactly the expected files" \
+    diff <(expected_files) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+check "the desktop entry is valid" desktop-file-validate "$prefix/share/applications/kalmora.desktop"
+check "the desktop entry starts the program in its data folder" \
+    grep -qx "Path=$prefix/share/kalmora" "$prefix/share/applications/kalmora.desktop"
+check "the AppStream metadata is valid" appstreamcli validate --no-net "$prefix/share/metainfo/org.kalmora.Kalmora.metainfo.xml"
+
+# The installed program, started as the desktop entry starts it, loads the bundled gong.
+home="$scratch/home"
+mkdir -p "$home"
+(cd "$prefix/share/kalmora" && HOME="$home" exec "$prefix/bin/kalmora") > /dev/null 2>&1 &
+app=$!
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --all --onlyvisible --pid "$app" --name '^Kalmora$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+check "the installed program opens its window" test -n "$window"
+sleep 3.5
+check "no file error box" test -z "$(xdotool search --all --onlyvisible --pid "$app" --name 'Kalmora Audio File Error' 2>/dev/null)"
+check "the bundled gong is the stored alarm" \
+    grep -q "name=\"audioFile\" val=\"$prefix/share/kalmora/gongleaf.aif\"" "$home/.Kalmora/Kalmora.settings"
+[ -n "$window" ] && "$xclient" close "$window"
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+wait "$app"; code=$?
+app=""
+check "it quits with exit code 0" test "$code" -eq 0
+
+# The .deb: the same files under /usr, and its run-time dependencies declared.
+(cd "$build" && cpack -G DEB -B "$scratch/deb") > "$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$scratch"/deb/*.deb | head -1)
+dpkg-deb -x "$deb" "$scratch/root"
+check "the package holds the same files under /usr" \
+    diff <(expected_files) <(cd "$scratch/root/usr" && find . -type f | sed 's|^\./||' | sort)
+check "the package's desktop entry starts in /usr/share/kalmora" \
+    grep -qx "Path=/usr/share/kalmora" "$scratch/root/usr/share/applications/kalmora.desktop"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "       Depends: $depends"
+for library in libasound2 libfreetype6 libflac12 libvorbisfile3 libavformat59 libx11-6 libc6 libstdc++6; do
+    check "the package depends on $library" grep -q "\b$library\b" <<< "$depends"
+done
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
