@@ -25,7 +25,7 @@ app=$!
 shot="$root/kalmora-screenshot.png"
 if timeout 30 xdotool search --sync --onlyvisible --name '^Kalmora$' > /dev/null 2>&1; then
     sleep 1
-    import -window root "$shot"
+    import -window root "$shot" 2> /dev/null
     echo "Kalmora is running on the virtual display $DISPLAY (process $app)."
     echo "Screenshot: $shot"
 fi
