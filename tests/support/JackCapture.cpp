@@ -46,11 +46,18 @@ bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
 
     while (juce::Time::getMillisecondCounter() < end)
     {
-        const auto pattern = "^" + clientName + ":";
+        // JACK renames a second client of the same name ("Kalmora-01"): wait until exactly one
+        // is there, so a program that has just quit is not taken for the one that started.
+        const auto pattern = "^" + clientName + "(-[0-9]+)?:";
 
         if (auto** ports = jack_get_ports (client, pattern.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput))
         {
-            const auto ok = jack_connect (client, ports[0], jack_port_name (input)) == 0;
+            juce::StringArray clients;
+
+            for (auto** p = ports; *p != nullptr; ++p)
+                clients.addIfNotAlreadyThere (juce::String (*p).upToFirstOccurrenceOf (":", false, false));
+
+            const auto ok = clients.size() == 1 && jack_connect (client, ports[0], jack_port_name (input)) == 0;
             jack_free (ports);
 
             if (ok)
@@ -148,11 +155,17 @@ std::vector<juce::int64> JackCapture::onsets (bool findRepeats) const
         }
     }
 
+    // A restart heard both ways is one start.
     std::sort (starts.begin(), starts.end());
+    std::vector<size_t> merged;
+
+    for (auto sample : starts)
+        if (merged.empty() || sample > merged.back() + window * 40)
+            merged.push_back (sample);
 
     std::vector<juce::int64> result;
 
-    for (auto sample : starts)
+    for (auto sample : merged)
     {
         const auto frame = (jack_nframes_t) (firstFrame.load() + (juce::int64) sample);
         result.push_back ((juce::int64) jack_frames_to_time (client, frame));
