@@ -28,8 +28,15 @@ int JackCapture::process (jack_nframes_t frames, void* self)
     const auto* in = static_cast<const float*> (jack_port_get_buffer (c.input, frames));
     auto done = c.recorded.load();
 
-    if (c.firstFrame.load() < 0)
-        c.firstFrame = (juce::int64) jack_last_frame_time (c.client);
+    if (c.firstTime.load() < 0)
+    {
+        // When this cycle's first sample was due; the server keeps real time from here on.
+        jack_nframes_t cycleFrames = 0;
+        jack_time_t usecs = 0, nextUsecs = 0;
+        float period = 0;
+        jack_get_cycle_times (c.client, &cycleFrames, &usecs, &nextUsecs, &period);
+        c.firstTime = (juce::int64) usecs;
+    }
 
     const auto n = std::min ((size_t) frames, c.recording.size() - done);
     std::copy (in, in + n, c.recording.begin() + (std::ptrdiff_t) done);
@@ -166,10 +173,7 @@ std::vector<juce::int64> JackCapture::onsets (bool findRepeats) const
     std::vector<juce::int64> result;
 
     for (auto sample : merged)
-    {
-        const auto frame = (jack_nframes_t) (firstFrame.load() + (juce::int64) sample);
-        result.push_back ((juce::int64) jack_frames_to_time (client, frame));
-    }
+        result.push_back (firstTime.load() + (juce::int64) ((double) sample * 1.0e6 / sampleRate()));
 
     return result;
 }

@@ -38,5 +38,5 @@ private:
     jack_port_t* input = nullptr;
     std::vector<float> recording;
     std::atomic<size_t> recorded { 0 };
-    std::atomic<juce::int64> firstFrame { -1 };
+    std::atomic<juce::int64> firstTime { -1 };
 };

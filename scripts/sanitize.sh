@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds Kalmora and its tests with sanitizers in a folder of their own and runs the tests on a
+# virtual display with a headless JACK server:
+#   bash scripts/sanitize.sh            AddressSanitizer + UndefinedBehaviorSanitizer (and
+#                                       LeakSanitizer), the whole suite, the real program included
+#   bash scripts/sanitize.sh thread     ThreadSanitizer, the audio tests and the audio stress test
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+mode=${1:-address}
+
+case "$mode" in
+    address) flags="address,undefined"; build="$root/build-asan"; tests=() ;;
+    thread)  flags="thread"; build="$root/build-tsan"; tests=(-R "AlarmPlayer|AudioStress|AudioFaults") ;;
+    *) echo "usage: sanitize.sh [address|thread]" >&2; exit 2 ;;
+esac
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" > /dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+source "$root/scripts/headless.sh"
+kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_jack
+kalmora_fresh_home
+
+# A report fails the test that caused it: sanitizers make the process exit non-zero.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$root/scripts/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+
+ctest --test-dir "$build" --output-on-failure "${tests[@]}"
