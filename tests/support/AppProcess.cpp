@@ -140,7 +140,9 @@ juce::String TestDisplay::title (unsigned long window)
 
 void TestDisplay::click (int x, int y)
 {
-    run ({ "xdotool", "mousemove", "--sync", juce::String (x), juce::String (y), "click", "1" });
+    // Without --sync: it waits forever when the pointer is already there. The move and the
+    // click go out in order on one connection anyway.
+    run ({ "xdotool", "mousemove", juce::String (x), juce::String (y), "click", "1" });
 }
 
 void TestDisplay::focus (unsigned long window)
