@@ -1,35 +1,12 @@
 // The real program's bell, heard through the test's headless JACK server.
 #include <gtest/gtest.h>
 #include "support/AppProcess.h"
+#include "support/Components.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
 
 namespace
 {
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
-    juce::StringPairArray durations (int leadInSeconds, int meditationSeconds)
-    {
-        juce::StringPairArray values;
-        values.set ("preMinutesSlider", juce::String (leadInSeconds / 60));
-        values.set ("preSecondsSlider", juce::String (leadInSeconds % 60));
-        values.set ("hoursSlider", juce::String (meditationSeconds / 3600));
-        values.set ("minutesSlider", juce::String (meditationSeconds / 60 % 60));
-        values.set ("secondsSlider", juce::String (meditationSeconds % 60));
-        return values;
-    }
-
     // Off the window, and long enough for the buttons to repaint without their hover light.
     void moveMouseAway()
     {

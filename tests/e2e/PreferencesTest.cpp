@@ -1,6 +1,7 @@
 // The preferences window of the real program, used with the mouse and the keyboard.
 #include <gtest/gtest.h>
 #include "support/AppProcess.h"
+#include "support/Components.h"
 #include "support/Fixtures.h"
 
 TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
@@ -31,26 +32,10 @@ TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
     TestDisplay::click (content.x + 210 + 87, content.y + 140);
     juce::Thread::sleep (300);
     const auto after = TestDisplay::screenshot (panel);
-    bool changed = false;
-
-    for (int y = 0; y < before.getHeight() && ! changed; ++y)
-        for (int x = 0; x < before.getWidth() && ! changed; ++x)
-            changed = before.getPixelAt (x, y) != after.getPixelAt (x, y);
-
-    EXPECT_TRUE (changed) << "the main window follows the slider";
-
-    const auto stored = [this] (const char* key)
-    {
-        if (auto xml = juce::parseXML (settingsFile()))
-            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
-                if (e->getStringAttribute ("name") == key)
-                    return e->getStringAttribute ("val");
-
-        return juce::String();
-    };
+    EXPECT_FALSE (samePixels (before, after)) << "the main window follows the slider";
 
     juce::Thread::sleep (3500);
-    EXPECT_EQ (stored ("minutesSlider"), "21");
+    EXPECT_EQ (storedValue ("minutesSlider"), "21");
 
     // A number typed into the value box is clamped to the slider's range.
     TestDisplay::click (content.x + 210 + 25, content.y + 140);
@@ -59,7 +44,7 @@ TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
     TestDisplay::type ("70");
     TestDisplay::keys ("Return");
     juce::Thread::sleep (3500);
-    EXPECT_EQ (stored ("minutesSlider"), "59");
+    EXPECT_EQ (storedValue ("minutesSlider"), "59");
 
     TestDisplay::requestClose (window);
     EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));

@@ -1,6 +1,7 @@
 // The timer on the real program, as a person uses it.
 #include <gtest/gtest.h>
 #include "support/AppProcess.h"
+#include "support/Components.h"
 #include "support/Fixtures.h"
 
 namespace
@@ -23,26 +24,11 @@ namespace
         return panel.withHeight (panel.getHeight() * 8 / 10);
     }
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
 }
 
 TEST_F (RealProgram, CountsDownReadablyWithTheBandInTheLeadIn)
 {
-    juce::StringPairArray durations;
-    durations.set ("preSecondsSlider", "4");
-    durations.set ("minutesSlider", "1");
-    writeSettings (durations);
+    writeSettings (durations (4, 60));
 
     auto app = start();
     const auto window = app->waitForWindow ("Kalmora");
@@ -92,19 +78,9 @@ TEST_F (RealProgram, ArrowKeyAfterAClickIsKeptForTheNextStart)
     TestDisplay::requestClose (window);
     ASSERT_EQ (app->waitForExit (5000), std::optional<int> (0));
 
-    const auto saved = juce::parseXML (settingsFile());
-    ASSERT_NE (saved, nullptr);
-    const auto value = [&] (const char* key)
-    {
-        for (auto* e : saved->getChildWithTagNameIterator ("VALUE"))
-            if (e->getStringAttribute ("name") == key)
-                return e->getStringAttribute ("val");
-
-        return juce::String();
-    };
-    EXPECT_EQ (value ("hoursSlider"), "1");
-    EXPECT_EQ (value ("minutesSlider"), "20");
-    EXPECT_EQ (value ("secondsSlider"), "0");
+    EXPECT_EQ (storedValue ("hoursSlider"), "1");
+    EXPECT_EQ (storedValue ("minutesSlider"), "20");
+    EXPECT_EQ (storedValue ("secondsSlider"), "0");
 
     // The next start shows 01:20:00:0 again, pixel for pixel.
     app = start();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
 #include "support/AppProcess.h"
+#include "support/Components.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
 #include "support/MessageLoop.h"
@@ -83,10 +84,7 @@ TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
 
     auto server = startServer();
 
-    juce::StringPairArray durations;
-    durations.set ("preSecondsSlider", "0");
-    durations.set ("minutesSlider", "10");
-    writeSettings (durations);
+    writeSettings (durations (0, 600));
     juce::StringPairArray environment;
     environment.set ("JACK_DEFAULT_SERVER", serverName);
 
@@ -107,13 +105,7 @@ TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
     const auto first = TestDisplay::screenshot (timeArea);
     juce::Thread::sleep (1000);
     const auto second = TestDisplay::screenshot (timeArea);
-    bool moved = false;
-
-    for (int y = 0; y < first.getHeight() && ! moved; ++y)
-        for (int x = 0; x < first.getWidth() && ! moved; ++x)
-            moved = first.getPixelAt (x, y) != second.getPixelAt (x, y);
-
-    EXPECT_TRUE (moved);
+    EXPECT_FALSE (samePixels (first, second)) << "still counting";
     EXPECT_FALSE (app->waitForExit (10).has_value());
 
     server = startServer();

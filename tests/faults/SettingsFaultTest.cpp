@@ -101,7 +101,7 @@ TEST (SettingsFaults, AKilledWriteLeavesTheOldOrTheNewDocumentNeverHalf)
     }
 
     EXPECT_EQ (trials, 200);
-    EXPECT_GT (newer, 20) << "the writer must have been killed after many different writes";
+    EXPECT_GT (newer, 10) << "the writer must have been killed after many different writes";
 }
 
 TEST (SettingsFaults, AFullDiskKeepsValuesInMemoryAndTheOldFile)

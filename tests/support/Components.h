@@ -28,3 +28,17 @@ inline juce::Image renderOverIvory (juce::Component& c)
     c.paintEntireComponent (g, true);
     return image;
 }
+
+// Whether two pictures are the same to the pixel.
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}

@@ -29,6 +29,29 @@ protected:
 
     juce::File settingsFile() const { return home.getChildFile (".Kalmora/Kalmora.settings"); }
 
+    // What the settings file holds under a key, or an empty text.
+    juce::String storedValue (const juce::String& key) const
+    {
+        if (auto xml = juce::parseXML (settingsFile()))
+            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+                if (e->getStringAttribute ("name") == key)
+                    return e->getStringAttribute ("val");
+
+        return {};
+    }
+
+    // The five duration values for a lead-in and a meditation in seconds.
+    static juce::StringPairArray durations (int leadInSeconds, int meditationSeconds)
+    {
+        juce::StringPairArray values;
+        values.set ("preMinutesSlider", juce::String (leadInSeconds / 60));
+        values.set ("preSecondsSlider", juce::String (leadInSeconds % 60));
+        values.set ("hoursSlider", juce::String (meditationSeconds / 3600));
+        values.set ("minutesSlider", juce::String (meditationSeconds / 60 % 60));
+        values.set ("secondsSlider", juce::String (meditationSeconds % 60));
+        return values;
+    }
+
     // Writes the settings file as a person's earlier runs would have left it.
     void writeSettings (const juce::StringPairArray& values)
     {
