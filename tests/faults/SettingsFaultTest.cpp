@@ -5,6 +5,7 @@
 #include "support/MessageLoop.h"
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,13 @@ namespace
             values[e->getStringAttribute ("name")] = e->getStringAttribute ("val");
 
         return values;
+    }
+
+    // Each save writes a new file and renames it over the old one.
+    ino_t inodeOf (const juce::File& file)
+    {
+        struct stat info {};
+        return stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : 0;
     }
 
     // A small filesystem mounted over a folder for the length of a test.
@@ -79,7 +87,14 @@ TEST (SettingsFaults, AKilledWriteLeavesTheOldOrTheNewDocumentNeverHalf)
         }
 
         ASSERT_GT (pid, 0);
-        usleep ((useconds_t) (20000 + random.nextInt (60000)));
+
+        // Once the writer is writing (its first new document has replaced the file), kill it
+        // at a random moment of its loop.
+        const auto before = inodeOf (settingsFile());
+        for (int waited = 0; waited < 5000 && inodeOf (settingsFile()) == before; ++waited)
+            usleep (1000);
+
+        usleep ((useconds_t) random.nextInt (30000));
         kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
         ++trials;
@@ -101,7 +116,7 @@ TEST (SettingsFaults, AKilledWriteLeavesTheOldOrTheNewDocumentNeverHalf)
     }
 
     EXPECT_EQ (trials, 200);
-    EXPECT_GT (newer, 10) << "the writer must have been killed after many different writes";
+    EXPECT_GT (newer, 100) << "the writer must have been killed after many different writes";
 }
 
 TEST (SettingsFaults, AFullDiskKeepsValuesInMemoryAndTheOldFile)
