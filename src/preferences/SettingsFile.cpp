@@ -20,12 +20,38 @@ std::unique_ptr<juce::PropertiesFile> SettingsFile::open()
     if (file == juce::File())
         return nullptr;
 
+    // JUCE's XML parser reads past the end of text that is not valid UTF-8, so such a file is
+    // moved aside before the settings object can read it. If it cannot be kept, it is left
+    // alone and the values live in memory only.
+    if (file.existsAsFile() && ! isValidUtf8 (file))
+    {
+        if (keepUnreadableCopy (file) == juce::File() || ! file.deleteFile())
+            return nullptr;
+    }
+
     auto settings = std::make_unique<juce::PropertiesFile> (file, o);
 
     if (! settings->isValidFile())
         keepUnreadableCopy (file);
 
     return settings;
+}
+
+bool SettingsFile::isValidUtf8 (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return false;
+
+    const auto length = bytes.getSize();
+    bytes.append ("\0\0\0\0", 4); // the check may look a few bytes ahead
+    const auto* text = static_cast<const char*> (bytes.getData());
+    const auto size = (int) juce::jmin (length, (size_t) std::numeric_limits<int>::max());
+
+    // isValidString stops at a zero byte; one inside the file counts as not text.
+    return size == 0 || (std::memchr (text, 0, (size_t) size) == nullptr
+                          && juce::CharPointer_UTF8::isValidString (text, size));
 }
 
 juce::File SettingsFile::keepUnreadableCopy (const juce::File& settingsFile)

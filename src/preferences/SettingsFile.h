@@ -12,6 +12,9 @@ namespace SettingsFile
     // settings is copied aside first, because the next save replaces it.
     std::unique_ptr<juce::PropertiesFile> open();
 
+    // Whether a file holds nothing but UTF-8 text (which is what the settings file is).
+    bool isValidUtf8 (const juce::File& file);
+
     // Copies an unreadable settings file to <name>.unreadable, or .unreadable-2, -3, ... so an
     // earlier copy is never overwritten. Returns the copy, or an empty File if none was made.
     juce::File keepUnreadableCopy (const juce::File& settingsFile);

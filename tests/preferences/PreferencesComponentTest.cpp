@@ -256,6 +256,26 @@ TEST (SettingsFile, UnreadableFilesGiveDefaultsAndAreKeptAside)
     }
 }
 
+TEST (SettingsFile, TextThatIsNotUtf8IsMovedAsideUnread)
+{
+    // Bytes like these once made JUCE's XML parser read past the end of its buffer.
+    const char bytes[] = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"hoursSlider\" val=\"2\"/>\xff\xff<VALUE n";
+    settingsFile().getParentDirectory().createDirectory();
+    settingsFile().replaceWithData (bytes, sizeof (bytes) - 1);
+
+    {
+        PreferencesComponent prefs;
+        EXPECT_EQ (prefs.getMeditationSeconds(), 1200);
+        EXPECT_FALSE (settingsFile().exists());
+        findChild<juce::Slider> (prefs, "minutes")->setValue (25, juce::sendNotificationSync);
+    }
+
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (settingsFile().withFileExtension ("settings.unreadable").loadFileAsData (kept));
+    EXPECT_EQ (kept, juce::MemoryBlock (bytes, sizeof (bytes) - 1));
+    EXPECT_EQ (storedValue ("minutesSlider"), "25");
+}
+
 TEST (SettingsFile, UnwritablePlacesKeepValuesInMemoryAndRetry)
 {
     // A directory where the file should be: defaults, and changes live in memory.
