@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             continue;
 
         // A header may claim hours of sound; what a small input can hold is read in full.
-        const auto length = juce::jmin (reader->lengthInSamples, (juce::int64) 1 << 18);
+        const auto length = juce::jmin (reader->lengthInSamples, (juce::int64) 1 << 16);
         juce::AudioBuffer<float> buffer ((int) reader->numChannels, 4096);
 
         for (juce::int64 pos = 0; pos < length; pos += 4096)

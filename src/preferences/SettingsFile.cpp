@@ -20,10 +20,11 @@ std::unique_ptr<juce::PropertiesFile> SettingsFile::open()
     if (file == juce::File())
         return nullptr;
 
-    // JUCE's XML parser reads past the end of text that is not valid UTF-8, so such a file is
-    // moved aside before the settings object can read it. If it cannot be kept, it is left
-    // alone and the values live in memory only.
-    if (file.existsAsFile() && ! isValidUtf8 (file))
+    // JUCE's XML parser reads past the end of text that is not valid UTF-8, and loops forever
+    // on some shapes of document (instructions inside elements), so a file that is not what
+    // the settings object writes is moved aside before it can read it. If it cannot be kept,
+    // it is left alone and the values live in memory only.
+    if (file.existsAsFile() && ! isSettingsDocument (file))
     {
         if (keepUnreadableCopy (file) == juce::File() || ! file.deleteFile())
             return nullptr;
@@ -52,6 +53,114 @@ bool SettingsFile::isValidUtf8 (const juce::File& file)
     // isValidString stops at a zero byte; one inside the file counts as not text.
     return size == 0 || (std::memchr (text, 0, (size_t) size) == nullptr
                           && juce::CharPointer_UTF8::isValidString (text, size));
+}
+
+bool SettingsFile::hasSettingsShape (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+
+    const auto skipSpace = [&p] { while (juce::CharacterFunctions::isWhitespace (*p)) ++p; };
+    const auto accept = [&p] (const char* literal)
+    {
+        auto q = p;
+
+        for (auto* c = literal; *c != 0; ++c, ++q)
+            if (*q != (juce::juce_wchar) (unsigned char) *c)
+                return false;
+
+        p = q;
+        return true;
+    };
+
+    skipSpace();
+
+    if (accept ("<?xml"))
+    {
+        bool closed = false;
+
+        while (! closed && *p != 0)
+            if (! (closed = accept ("?>")))
+                ++p;
+
+        if (! closed)
+            return false;
+    }
+
+    skipSpace();
+
+    if (! accept ("<PROPERTIES"))
+        return false;
+
+    skipSpace();
+
+    if (accept ("/>"))
+    {
+        skipSpace();
+        return p.isEmpty();
+    }
+
+    if (! accept (">"))
+        return false;
+
+    for (;;)
+    {
+        skipSpace();
+
+        if (accept ("</PROPERTIES"))
+        {
+            skipSpace();
+
+            if (! accept (">"))
+                return false;
+
+            skipSpace();
+            return p.isEmpty();
+        }
+
+        if (! accept ("<VALUE") || ! juce::CharacterFunctions::isWhitespace (*p))
+            return false;
+
+        // Attributes: a name, '=', and a quoted value without '<'.
+        for (;;)
+        {
+            skipSpace();
+
+            if (accept ("/>"))
+                break;
+
+            if (! juce::CharacterFunctions::isLetter (*p))
+                return false;
+
+            while (juce::CharacterFunctions::isLetterOrDigit (*p) || *p == '_' || *p == '-' || *p == '.' || *p == ':')
+                ++p;
+
+            skipSpace();
+
+            if (! accept ("="))
+                return false;
+
+            skipSpace();
+            const auto quote = *p;
+
+            if (quote != '"' && quote != '\'')
+                return false;
+
+            ++p;
+
+            while (*p != 0 && *p != quote && *p != '<')
+                ++p;
+
+            if (*p != quote)
+                return false;
+
+            ++p;
+        }
+    }
+}
+
+bool SettingsFile::isSettingsDocument (const juce::File& file)
+{
+    return isValidUtf8 (file) && hasSettingsShape (file.loadFileAsString());
 }
 
 juce::File SettingsFile::keepUnreadableCopy (const juce::File& settingsFile)

@@ -15,6 +15,13 @@ namespace SettingsFile
     // Whether a file holds nothing but UTF-8 text (which is what the settings file is).
     bool isValidUtf8 (const juce::File& file);
 
+    // Whether text has the shape the settings object writes: an optional XML declaration, then
+    // a PROPERTIES element holding only empty VALUE elements with quoted attributes.
+    bool hasSettingsShape (const juce::String& text);
+
+    // Both of the above, for a file.
+    bool isSettingsDocument (const juce::File& file);
+
     // Copies an unreadable settings file to <name>.unreadable, or .unreadable-2, -3, ... so an
     // earlier copy is never overwritten. Returns the copy, or an empty File if none was made.
     juce::File keepUnreadableCopy (const juce::File& settingsFile);
