@@ -298,7 +298,7 @@ int main (int argc, char** argv)
         Sitting sitting (0, 600);
         auto app = sitting.start();
         const auto window = app->waitForWindow ("Kalmora");
-        JackCapture capture;
+        JackCapture capture (660);
 
         if (window != 0 && capture.connectTo ("Kalmora"))
         {

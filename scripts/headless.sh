@@ -47,6 +47,13 @@ kalmora_start_display() {
 kalmora_start_jack() {
     export JACK_DEFAULT_SERVER="kalmora-$$"
     export JACK_NO_AUDIO_RESERVATION=1
+
+    # JACK keeps a registry of servers in shared memory with room for only a few; servers that
+    # were killed stay in it. With no server running at all, nothing uses it: start afresh.
+    if ! pgrep -x jackd > /dev/null && ! pgrep -x jackdbus > /dev/null; then
+        rm -f /dev/shm/jack-shm-registry /dev/shm/jack-[0-9]* /dev/shm/jack_sem.* /dev/shm/jack_*
+    fi
+
     jackd --no-realtime -d dummy -r 48000 -p 1024 > "$kalmora_headless_dir/jackd.log" 2>&1 &
     kalmora_headless_pids+=($!)
     if ! jack_wait --wait --timeout 10 > /dev/null 2>&1; then

@@ -97,7 +97,9 @@ TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
     clickStartStop (window);                 // no lead-in: the chime sounds at once
     juce::Thread::sleep (300);
 
-    kill (server, SIGKILL);
+    // Stopped as a server is stopped; a killed one would stay in JACK's registry of servers,
+    // which holds only a few.
+    kill (server, SIGTERM);
     waitpid (server, nullptr, 0);
     juce::Thread::sleep (1000);
 

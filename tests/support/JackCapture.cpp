@@ -1,13 +1,13 @@
 #include "support/JackCapture.h"
 
-JackCapture::JackCapture()
+JackCapture::JackCapture (int seconds)
 {
     client = jack_client_open ("kalmora-test-capture", JackNoStartServer, nullptr);
 
     if (client == nullptr)
         return;
 
-    recording.resize ((size_t) jack_get_sample_rate (client) * 120);
+    recording.resize ((size_t) jack_get_sample_rate (client) * (size_t) seconds);
     input = jack_port_register (client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, process, this);
     jack_activate (client);

@@ -10,7 +10,8 @@
 class JackCapture final
 {
 public:
-    JackCapture();
+    // Keeps up to `seconds` of sound.
+    explicit JackCapture (int seconds = 120);
     ~JackCapture();
 
     bool isOpen() const noexcept { return client != nullptr; }
