@@ -38,16 +38,12 @@ std::unique_ptr<juce::PropertiesFile> SettingsFile::open()
     return settings;
 }
 
-bool SettingsFile::isValidUtf8 (const juce::File& file)
+bool SettingsFile::isValidUtf8 (const juce::MemoryBlock& bytes)
 {
-    juce::MemoryBlock bytes;
-
-    if (! file.loadFileAsData (bytes))
-        return false;
-
     const auto length = bytes.getSize();
-    bytes.append ("\0\0\0\0", 4); // the check may look a few bytes ahead
-    const auto* text = static_cast<const char*> (bytes.getData());
+    juce::MemoryBlock padded (bytes);
+    padded.append ("\0\0\0\0", 4); // the check may look a few bytes ahead
+    const auto* text = static_cast<const char*> (padded.getData());
     const auto size = (int) juce::jmin (length, (size_t) std::numeric_limits<int>::max());
 
     // isValidString stops at a zero byte; one inside the file counts as not text.
@@ -160,7 +156,11 @@ bool SettingsFile::hasSettingsShape (const juce::String& text)
 
 bool SettingsFile::isSettingsDocument (const juce::File& file)
 {
-    return isValidUtf8 (file) && hasSettingsShape (file.loadFileAsString());
+    juce::MemoryBlock bytes;
+
+    return file.loadFileAsData (bytes)
+        && isValidUtf8 (bytes)
+        && hasSettingsShape (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
 }
 
 juce::File SettingsFile::keepUnreadableCopy (const juce::File& settingsFile)

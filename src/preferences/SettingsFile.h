@@ -12,14 +12,14 @@ namespace SettingsFile
     // settings is copied aside first, because the next save replaces it.
     std::unique_ptr<juce::PropertiesFile> open();
 
-    // Whether a file holds nothing but UTF-8 text (which is what the settings file is).
-    bool isValidUtf8 (const juce::File& file);
+    // Whether bytes are nothing but UTF-8 text (which is what the settings file is).
+    bool isValidUtf8 (const juce::MemoryBlock& bytes);
 
     // Whether text has the shape the settings object writes: an optional XML declaration, then
     // a PROPERTIES element holding only empty VALUE elements with quoted attributes.
     bool hasSettingsShape (const juce::String& text);
 
-    // Both of the above, for a file.
+    // Both of the above, for a file, read once.
     bool isSettingsDocument (const juce::File& file);
 
     // Copies an unreadable settings file to <name>.unreadable, or .unreadable-2, -3, ... so an
