@@ -17,12 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         auto* stream = new juce::MemoryInputStream (data, size, false);
         std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream, true));
 
-        if (reader == nullptr || reader->numChannels == 0 || reader->numChannels > 64)
+        // What the program refuses to load is never read.
+        if (reader == nullptr || ! AlarmFormats::isPlayable (*reader))
             continue;
 
-        // A header may claim hours of sound; what a small input can hold is read in full.
+        // A header may claim hours of sound; what a small input can hold is read in full, into
+        // two channels as the player reads it.
         const auto length = juce::jmin (reader->lengthInSamples, (juce::int64) 1 << 16);
-        juce::AudioBuffer<float> buffer ((int) reader->numChannels, 4096);
+        juce::AudioBuffer<float> buffer (2, 4096);
 
         for (juce::int64 pos = 0; pos < length; pos += 4096)
             reader->read (&buffer, 0, (int) juce::jmin ((juce::int64) 4096, length - pos), pos, true, true);

@@ -103,10 +103,13 @@ void PreferencesComponent::filenameComponentChanged (juce::FilenameComponent*)
     juce::AudioFormatManager formats;
     AlarmFormats::registerAll (formats);
 
-    if (auto* reader = formats.createReaderFor (file))
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader != nullptr && AlarmFormats::isPlayable (*reader))
     {
-        readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
-        transportSource.setSource (readerSource.get(), 32768, &readAheadThread, reader->sampleRate);
+        const auto sampleRate = reader->sampleRate;
+        readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
+        transportSource.setSource (readerSource.get(), 32768, &readAheadThread, sampleRate);
     }
     else
     {

@@ -8,6 +8,40 @@
 
 namespace
 {
+    // A WAV or AIFF file whose header gives each frame `channels` samples of `bits` bits,
+    // followed by a little sound data: what a damaged or hand-made header can claim.
+    juce::File writePcmHeader (const juce::File& file, int channels, int bits)
+    {
+        juce::MemoryOutputStream out;
+        const auto frameBytes = channels * bits / 8;
+        const auto dataBytes = 4096;
+
+        if (file.hasFileExtension ("wav"))
+        {
+            out.write ("RIFF", 4);  out.writeInt (36 + dataBytes);  out.write ("WAVE", 4);
+            out.write ("fmt ", 4);  out.writeInt (16);
+            out.writeShort (1);  out.writeShort ((short) channels);  out.writeInt (44100);
+            out.writeInt (44100 * frameBytes);  out.writeShort ((short) frameBytes);  out.writeShort ((short) bits);
+            out.write ("data", 4);  out.writeInt (dataBytes);
+        }
+        else
+        {
+            out.write ("FORM", 4);  out.writeIntBigEndian (4 + 26 + 16 + dataBytes);  out.write ("AIFF", 4);
+            out.write ("COMM", 4);  out.writeIntBigEndian (18);
+            out.writeShortBigEndian ((short) channels);  out.writeIntBigEndian (dataBytes / juce::jmax (1, frameBytes));
+            out.writeShortBigEndian ((short) bits);
+            const unsigned char rate44100[10] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+            out.write (rate44100, sizeof (rate44100));
+            out.write ("SSND", 4);  out.writeIntBigEndian (8 + dataBytes);  out.writeIntBigEndian (0);  out.writeIntBigEndian (0);
+        }
+
+        for (int i = 0; i < dataBytes; ++i)
+            out.writeByte ((char) (i * 7));
+
+        file.replaceWithData (out.getData(), out.getDataSize());
+        return file;
+    }
+
     class AlarmPlayer : public ::testing::Test
     {
     protected:
@@ -151,6 +185,11 @@ TEST_F (AlarmPlayer, LoadsEveryFormatAndRefusesWhatItCannotRead)
         { text, false },
         { textAsMp3, false },
         { SoundFiles::truncated (wav, folder.getChildFile ("header-only.mp4"), 10), false },
+        // Headers that JUCE's readers open but cannot read: frames too large for their buffer
+        // (the read would never end) and sample sizes they do not decode.
+        { writePcmHeader (folder.getChildFile ("many-channels.wav"), 3000, 16), false },
+        { writePcmHeader (folder.getChildFile ("huge-samples.aiff"), 3, 20496), false },
+        { writePcmHeader (folder.getChildFile ("12-bit.aiff"), 2, 12), false },
         { folder.getChildFile ("missing.wav"), false },
     };
 
