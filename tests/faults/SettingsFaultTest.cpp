@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
 #include "support/Components.h"
+#include "support/Fixtures.h"
+#include "support/JackCapture.h"
 #include "support/MessageLoop.h"
 #include <csignal>
 #include <sys/mount.h>
@@ -156,4 +158,89 @@ TEST (SettingsFaults, AReadOnlyFolderKeepsValuesInMemory)
     MessageLoop::run (3300);
     EXPECT_EQ (prefs.getMeditationSeconds(), 600);
     EXPECT_EQ ((*readDocument (settingsFile())).at ("hoursSlider"), "2");
+}
+
+// The real program with nowhere to write its settings, or with no HOME: it reads what it can,
+// rings on time, and keeps a change in memory.
+TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
+{
+    enum class Place { readOnlyFolder, fullDisk, directoryAtThePath, noHome };
+
+    for (auto place : { Place::readOnlyFolder, Place::fullDisk, Place::directoryAtThePath, Place::noHome })
+    {
+        SCOPED_TRACE ((int) place);
+        home.deleteRecursively();
+        home.createDirectory();
+
+        std::unique_ptr<ScopedTmpfs> disk;
+        auto options = startOptions();
+
+        if (place == Place::readOnlyFolder || place == Place::fullDisk)
+        {
+            disk = std::make_unique<ScopedTmpfs> (settingsFile().getParentDirectory(), "size=64k");
+            ASSERT_TRUE (disk->mounted) << "mounting a small tmpfs needs root";
+        }
+
+        if (place == Place::directoryAtThePath)
+            settingsFile().createDirectory();
+        else
+            writeSettings (durations (1, 2));
+
+        if (place == Place::readOnlyFolder)
+            disk->remountReadOnly();
+        else if (place == Place::fullDisk)
+            fill (disk->folder);
+        else if (place == Place::noHome)
+        {
+            // Without HOME the program's home is the one in the user database; in a mount
+            // namespace of its own that is this test's folder, so no real home is touched.
+            options.withoutHome = true;
+            options.launcher = { "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                 "mount --bind \"$1\" \"$(getent passwd \"$(id -u)\" | cut -d: -f6)\" && shift && exec \"$@\"",
+                                 "sh", home.getFullPathName() };
+        }
+
+        AppProcess app (options);
+        const auto window = app.waitForWindow ("Kalmora");
+        ASSERT_NE (window, 0u);
+        JackCapture capture (10);
+        ASSERT_TRUE (capture.connectTo ("Kalmora"));
+        juce::Thread::sleep (700); // the gong loads just after start-up
+
+        const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
+        clickStartStop (window);
+
+        if (place == Place::directoryAtThePath)
+        {
+            // Nothing to read: the default 20-second lead-in, counting.
+            juce::Thread::sleep (500);
+            const auto counting = TestDisplay::screenshot (timeArea);
+            juce::Thread::sleep (1000);
+            EXPECT_FALSE (samePixels (counting, TestDisplay::screenshot (timeArea)));
+            clickStartStop (window);
+        }
+        else
+        {
+            juce::Thread::sleep (4000);
+            EXPECT_EQ (capture.onsets (true).size(), 2u) << "the start chime and the end alarm";
+        }
+
+        // Stopped again: an hour more lives in memory.
+        juce::Thread::sleep (300);
+        const auto before = TestDisplay::screenshot (timeArea);
+        TestDisplay::keys ("Up");
+        juce::Thread::sleep (300);
+        EXPECT_FALSE (samePixels (before, TestDisplay::screenshot (timeArea)));
+
+        TestDisplay::requestClose (window);
+        EXPECT_EQ (app.waitForExit (5000), std::optional<int> (0));
+
+        switch (place)
+        {
+            case Place::readOnlyFolder:
+            case Place::fullDisk:            EXPECT_EQ (storedValue ("hoursSlider"), "0"); break;   // the old document, whole
+            case Place::directoryAtThePath:  EXPECT_TRUE (settingsFile().isDirectory()); break;
+            case Place::noHome:              EXPECT_EQ (storedValue ("hoursSlider"), "1"); break;   // saved in the user's home
+        }
+    }
 }

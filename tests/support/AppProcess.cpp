@@ -20,12 +20,18 @@ AppProcess::AppProcess (const Options& options)
             env.push_back (*e);
     }
 
-    env.push_back (("HOME=" + options.home.getFullPathName()).toStdString());
+    if (! options.withoutHome)
+        env.push_back (("HOME=" + options.home.getFullPathName()).toStdString());
 
     for (auto& key : options.environment.getAllKeys())
         env.push_back ((key + "=" + options.environment[key]).toStdString());
 
-    std::vector<std::string> args { KALMORA_APP_PATH };
+    std::vector<std::string> args;
+
+    for (auto& a : options.launcher)
+        args.push_back (a.toStdString());
+
+    args.push_back (KALMORA_APP_PATH);
 
     for (auto& a : options.arguments)
         args.push_back (a.toStdString());

@@ -15,6 +15,8 @@ public:
         juce::File workingDirectory;        // where it looks for gongleaf.aif
         juce::StringArray arguments;
         juce::StringPairArray environment;  // set on top of this process's environment
+        bool withoutHome = false;           // starts it with HOME unset (home is then unused)
+        juce::StringArray launcher;         // a command that runs the program, given its path last
     };
 
     explicit AppProcess (const Options&);

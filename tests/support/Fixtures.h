@@ -21,10 +21,21 @@ protected:
 
     void TearDown() override { root.deleteRecursively(); }
 
+    AppProcess::Options startOptions (const juce::StringArray& arguments = {},
+                                      const juce::StringPairArray& environment = {}) const
+    {
+        AppProcess::Options options;
+        options.home = home;
+        options.workingDirectory = workingDirectory;
+        options.arguments = arguments;
+        options.environment = environment;
+        return options;
+    }
+
     std::unique_ptr<AppProcess> start (const juce::StringArray& arguments = {},
                                        const juce::StringPairArray& environment = {})
     {
-        return std::make_unique<AppProcess> (AppProcess::Options { home, workingDirectory, arguments, environment });
+        return std::make_unique<AppProcess> (startOptions (arguments, environment));
     }
 
     juce::File settingsFile() const { return home.getChildFile (".Kalmora/Kalmora.settings"); }
