@@ -28,7 +28,7 @@ for harness in ${harnesses[*]}; do
     cp "$root/fuzz/corpus/$harness"/* "$work/"
     mkdir -p "$root/fuzz/crashes/$harness"
     echo "== $harness, $seconds s"
-    "$build/fuzz/kalmora_fuzz_$harness" -max_total_time="$seconds" -max_len=65536 -timeout=60 -rss_limit_mb=2048 \
+    "$build/fuzz/kalmora_fuzz_$harness" -max_total_time="$seconds" -max_len=65536 -timeout=60 -report_slow_units=60 -rss_limit_mb=2048 \
         -artifact_prefix="$root/fuzz/crashes/$harness/" -print_final_stats=1 "$work" 2>&1 \
         | grep -E "stat::|Done|ERROR|SUMMARY|crash-|timeout-|oom-" || true
     rm -rf "$work"
