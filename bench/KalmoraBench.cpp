@@ -74,7 +74,10 @@ namespace
 
         std::unique_ptr<AppProcess> start() const
         {
-            return std::make_unique<AppProcess> (AppProcess::Options { home, work, {}, {} });
+            AppProcess::Options options;
+            options.home = home;
+            options.workingDirectory = work;
+            return std::make_unique<AppProcess> (options);
         }
 
         juce::File root, home, work;
