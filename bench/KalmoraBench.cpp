@@ -6,6 +6,7 @@
 #include "support/AppProcess.h"
 #include "support/JackCapture.h"
 #include "support/MessageLoop.h"
+#include "support/ScratchHome.h"
 #include <iostream>
 #include <iomanip>
 
@@ -215,12 +216,7 @@ int main (int argc, char** argv)
         else if (arg == "--long")            longRun = true;
     }
 
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    const auto scratch = juce::File::createTempFile ("kalmora-bench-home");
-    scratch.createDirectory();
-    setenv ("HOME", scratch.getFullPathName().toRawUTF8(), 1);
-    juce::File (KALMORA_RESOURCES_DIR).getChildFile ("gongleaf.aif").copyFileTo (scratch.getChildFile ("gongleaf.aif"));
-    scratch.setAsCurrentWorkingDirectory();
+    const auto scratch = enterScratchHome ("kalmora-bench-home");
 
     juce::ScopedJuceInitialiser_GUI gui;
 

@@ -102,9 +102,8 @@ unsigned long AppProcess::waitForWindow (const juce::String& title, int timeoutM
 
         if (found.isNotEmpty())
         {
-            // JUCE reads X events when its connection's socket has data. An event that Xlib
-            // takes in while the new window paints for the first time waits in Xlib's queue
-            // until the next one arrives, so a new window is given time to settle.
+            // A new window is given time to finish mapping and its first paint before it is
+            // driven, so input does not race its start-up.
             juce::Thread::sleep (300);
             return (unsigned long) found.upToFirstOccurrenceOf ("\n", false, false).getLargeIntValue();
         }
