@@ -20,13 +20,13 @@ XEventPump::~XEventPump()
     stopTimer();
 }
 
-bool XEventPump::dispatchStrandedEvents()
+void XEventPump::timerCallback()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 
     if (display == nullptr)
-        return false;
+        return;
 
     auto* x11 = juce::X11Symbols::getInstance();
     int queued = 0;
@@ -39,15 +39,9 @@ bool XEventPump::dispatchStrandedEvents()
     }
 
     if (queued == 0)
-        return false;
+        return;
 
     // The same callback the event loop runs when the socket is readable: it handles every
     // event Xlib holds.
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
-    return true;
-}
-
-void XEventPump::timerCallback()
-{
-    dispatchStrandedEvents();
 }

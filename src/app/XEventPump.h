@@ -13,10 +13,8 @@ public:
     XEventPump();
     ~XEventPump() override;
 
-    // Handles the events waiting in Xlib's queue now; true if there were any.
-    static bool dispatchStrandedEvents();
-
 private:
+    // Handles the events waiting in Xlib's queue now, if there are any.
     void timerCallback() override;
 
     JUCE_DECLARE_NON_COPYABLE (XEventPump)
