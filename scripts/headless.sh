@@ -54,6 +54,12 @@ kalmora_start_jack() {
         rm -f /dev/shm/jack-shm-registry /dev/shm/jack-[0-9]* /dev/shm/jack_sem.* /dev/shm/jack_*
     fi
 
+    # ALSA without a single device, so JACK is what the program finds: with pipewire-alsa
+    # installed, ALSA would offer a "default" that goes to PipeWire. The PipeWire tests give
+    # the program the system's ALSA back.
+    : > "$kalmora_headless_dir/no-devices.alsa.conf"
+    export ALSA_CONFIG_PATH="$kalmora_headless_dir/no-devices.alsa.conf"
+
     jackd --no-realtime -d dummy -r 48000 -p 1024 > "$kalmora_headless_dir/jackd.log" 2>&1 &
     kalmora_headless_pids+=($!)
     if ! jack_wait --wait --timeout 10 > /dev/null 2>&1; then
@@ -68,3 +74,4 @@ kalmora_fresh_home() {
     export HOME="$kalmora_headless_dir/home"
     mkdir -p "$HOME"
 }
+

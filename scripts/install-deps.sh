@@ -14,6 +14,8 @@ packages=(
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     # tests: GoogleTest, a virtual display, input and screenshots, sound fixtures
     libgtest-dev xvfb xdotool imagemagick x11-utils sox ffmpeg
+    # a PipeWire session for the tests, reached through ALSA as on most desktops
+    pipewire pipewire-bin wireplumber pipewire-alsa dbus-daemon
     # packaging: the .deb's dependencies, and checks of the desktop and AppStream files
     dpkg-dev desktop-file-utils appstream
     # without a font JUCE draws no text at all

@@ -11,6 +11,7 @@ namespace Keys
     static const juce::String hours      = "hoursSlider";
     static const juce::String minutes    = "minutesSlider";
     static const juce::String seconds    = "secondsSlider";
+    static const juce::String audioFile  = "audioFile";
 }
 
 PreferencesComponent::PreferencesComponent()
@@ -93,12 +94,29 @@ PreferencesComponent::PreferencesComponent()
     setUpSlider (*minutes, 59, Keys::minutes, "20", "m");
     setUpSlider (*seconds, 59, Keys::seconds, "0", "s");
 
-    openAudioDevice();
+    alarmPlayer.getTransport().addChangeListener (this);
+
+    // Without an output now, the stored alarm is read when one first runs: a person sees one
+    // box at start-up, and the bell rings once the sound server is up.
+    alarmPlayer.onFirstOutput = [this] { chooseStoredAlarm(); };
+    const auto error = alarmPlayer.open();
+
+    if (error.isNotEmpty())
+        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, "Audio Demo",
+                                           "Couldn't open an output device!\n\n" + error, "ok");
+    else
+        chooseStoredAlarm();
 }
 
 PreferencesComponent::~PreferencesComponent()
 {
-    closeAudioDevice();
+    stopButton->removeListener (this);
+    audioSettingsButton->removeListener (this);
+    playButton->removeListener (this);
+    fileChooser->removeListener (this);
+
+    alarmPlayer.close();
+    alarmPlayer.getTransport().removeChangeListener (this);
 
     // The children, last created first.
     for (auto* child : { &timerLabel, &preTimerLabel })
@@ -184,6 +202,66 @@ void PreferencesComponent::sliderValueChanged (juce::Slider* slider)
     else if (slider == seconds.get())    storeSlider (*slider, Keys::seconds);
     else if (slider == minutes.get())    storeSlider (*slider, Keys::minutes);
     else if (slider == hours.get())      storeSlider (*slider, Keys::hours);
+}
+
+//==============================================================================
+void PreferencesComponent::chooseStoredAlarm()
+{
+    const auto path = getSettings().getValue (Keys::audioFile,
+                                              juce::File::getCurrentWorkingDirectory().getFullPathName() + "/gongleaf.aif");
+
+    // Posts its notification, so the file is loaded from the message loop after start-up.
+    fileChooser->setCurrentFile (juce::File (path), true, juce::sendNotificationAsync);
+}
+
+void PreferencesComponent::playAlarm()
+{
+    alarmPlayer.play();
+
+    if (onAlarm != nullptr)
+        onAlarm();
+}
+
+void PreferencesComponent::sittingStarted()
+{
+    alarmPlayer.sittingStarted();
+}
+
+void PreferencesComponent::updatePlayButtons()
+{
+    const auto playing = alarmPlayer.isPlaying();
+    playButton->setEnabled (alarmPlayer.hasFile() && ! playing);
+    stopButton->setEnabled (playing);
+}
+
+void PreferencesComponent::buttonClicked (juce::Button* button)
+{
+    if (button == playButton.get())
+        playAlarm();
+    else if (button == stopButton.get())
+        alarmPlayer.stop();
+    else if (button == audioSettingsButton.get())
+        alarmPlayer.showDeviceSettings (*this);
+}
+
+void PreferencesComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updatePlayButtons();
+}
+
+void PreferencesComponent::filenameComponentChanged (juce::FilenameComponent*)
+{
+    const auto file = fileChooser->getCurrentFile();
+
+    // Stored before it is tried, so a person sees the path they chose again next time.
+    getSettings().setValue (Keys::audioFile, file.getFullPathName());
+
+    if (! alarmPlayer.load (file))
+        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, "Kalmora Audio File Error",
+                                           "No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.",
+                                           "ok");
+
+    updatePlayButtons();
 }
 
 //==============================================================================

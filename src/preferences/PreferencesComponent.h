@@ -1,15 +1,14 @@
 #pragma once
 
 #include <juce_audio_utils/juce_audio_utils.h>
+#include "audio/AlarmPlayer.h"
 
 // The preferences panel: the five duration sliders stored in the settings file, the alarm
-// file chooser with its play and stop buttons, and the alarm player behind them (its audio
-// operations live in src/audio/PreferencesAudio.cpp).
+// file chooser with its play and stop buttons, and the alarm player behind them.
 class PreferencesComponent final : public juce::Component,
                                    public juce::Button::Listener,
                                    public juce::FilenameComponentListener,
                                    public juce::ChangeListener,
-                                   public juce::AudioIODeviceCallback,
                                    public juce::Slider::Listener
 {
 public:
@@ -22,12 +21,6 @@ public:
     void filenameComponentChanged (juce::FilenameComponent*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
-                                           float* const* outputChannelData, int numOutputChannels,
-                                           int numSamples, const juce::AudioIODeviceCallbackContext&) override;
-    void audioDeviceAboutToStart (juce::AudioIODevice*) override;
-    void audioDeviceStopped() override;
-
     void sliderValueChanged (juce::Slider*) override;
 
     int getLeadInSeconds() const;
@@ -38,6 +31,9 @@ public:
     void playAlarm();
     void updatePlayButtons();
 
+    // A sitting begins: the alarm player makes sure an output runs.
+    void sittingStarted();
+
     // Called each time the alarm is started, so a caller can tell that it rang.
     std::function<void()> onAlarm;
 
@@ -46,9 +42,10 @@ public:
     juce::TextButton& getPlayButton() noexcept              { return *playButton; }
     juce::TextButton& getStopButton() noexcept              { return *stopButton; }
     juce::TextButton& getAudioSettingsButton() noexcept     { return *audioSettingsButton; }
-    juce::AudioDeviceManager& getDeviceManager() noexcept   { return deviceManager; }
-    juce::AudioTransportSource& getTransport() noexcept     { return transportSource; }
-    bool hasAlarmLoaded() const noexcept                    { return readerSource != nullptr; }
+    AlarmPlayer& getAlarmPlayer() noexcept                  { return alarmPlayer; }
+    juce::AudioDeviceManager& getDeviceManager() noexcept   { return alarmPlayer.getDeviceManager(); }
+    juce::AudioTransportSource& getTransport() noexcept     { return alarmPlayer.getTransport(); }
+    bool hasAlarmLoaded() const noexcept                    { return alarmPlayer.hasFile(); }
     juce::PropertySet& getSettings() noexcept;
 
 private:
@@ -56,10 +53,8 @@ private:
                       const juce::String& defaultText, const juce::String& suffix);
     void storeSlider (const juce::Slider&, const juce::String& key);
 
-    // The audio halves of construction and destruction (PreferencesAudio.cpp).
-    void openAudioDevice();
-    void closeAudioDevice();
-    void showAudioSettings();
+    // Hands the stored alarm path (or the gong in the working directory) to the chooser.
+    void chooseStoredAlarm();
 
     std::unique_ptr<juce::FilenameComponent> fileChooser;
     std::unique_ptr<juce::TextButton> playButton, stopButton, audioSettingsButton;
@@ -72,14 +67,8 @@ private:
     std::unique_ptr<juce::PropertiesFile> settings;
     juce::PropertySet memorySettings; // used only when no settings file can be made
 
-    // The playback chain. Teardown order is what keeps the audio and read-ahead threads off
-    // freed objects: see closeAudioDevice().
-    juce::TimeSliceThread readAheadThread { "Kalmora read-ahead" };
-    juce::AudioDeviceManager deviceManager;
-    juce::AudioSourcePlayer sourcePlayer;
-    juce::AudioTransportSource transportSource;
-    juce::MixerAudioSource mixerSource;
-    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+    // Detached from its device first thing in the destructor, before any widget goes.
+    AlarmPlayer alarmPlayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencesComponent)
 };

@@ -43,3 +43,4 @@ int  PreferencesWindow::getMeditationSeconds()              { return preferences
 void PreferencesWindow::setMeditationSeconds (int seconds)  { preferencesComponent->setMeditationSeconds (seconds); }
 bool PreferencesWindow::consumeSettingsChanged()            { return preferencesComponent->consumeSettingsChanged(); }
 void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }
+void PreferencesWindow::sittingStarted()                    { preferencesComponent->sittingStarted(); }

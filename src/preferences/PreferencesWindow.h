@@ -24,6 +24,7 @@ public:
     void setMeditationSeconds (int totalSeconds);
     bool consumeSettingsChanged();
     void playAlarm();
+    void sittingStarted();
 
     PreferencesComponent& getPreferencesComponent() noexcept { return *preferencesComponent; }
 

@@ -101,6 +101,9 @@ void MainComponent::startCountdown()
 {
     Countdown::start (countdown, clock());
     startTimer (100);
+
+    // A silent output is looked for now, long before the chime is due.
+    preferencesWindow->sittingStarted();
 }
 
 void MainComponent::pauseCountdown()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
 #include "audio/AlarmFormats.h"
+#include "support/Components.h"
 #include "support/JackCapture.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFiles.h"
@@ -42,7 +43,7 @@ namespace
         return file;
     }
 
-    class AlarmPlayer : public ::testing::Test
+    class AlarmPlayerChain : public ::testing::Test
     {
     protected:
         void SetUp() override
@@ -73,7 +74,7 @@ namespace
     };
 }
 
-TEST_F (AlarmPlayer, PlaysAFileOfAnotherRateAtItsPitchOnceToItsEnd)
+TEST_F (AlarmPlayerChain, PlaysAFileOfAnotherRateAtItsPitchOnceToItsEnd)
 {
     JackCapture capture;
     ASSERT_TRUE (capture.connectTo ("Kalmora"));
@@ -112,7 +113,7 @@ TEST_F (AlarmPlayer, PlaysAFileOfAnotherRateAtItsPitchOnceToItsEnd)
     EXPECT_NEAR ((double) (end - start) / rate, 0.6, 0.03);
 }
 
-TEST_F (AlarmPlayer, AskingAgainWhileSoundingRestartsWithoutOverlap)
+TEST_F (AlarmPlayerChain, AskingAgainWhileSoundingRestartsWithoutOverlap)
 {
     JackCapture capture;
     ASSERT_TRUE (capture.connectTo ("Kalmora"));
@@ -145,7 +146,7 @@ TEST_F (AlarmPlayer, AskingAgainWhileSoundingRestartsWithoutOverlap)
     EXPECT_LT (heard, 1.5);
 }
 
-TEST_F (AlarmPlayer, StopThenPlayStartsFromTheBeginning)
+TEST_F (AlarmPlayerChain, StopThenPlayStartsFromTheBeginning)
 {
     ASSERT_TRUE (choose (SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 500.0, 2.0)).empty());
 
@@ -160,7 +161,7 @@ TEST_F (AlarmPlayer, StopThenPlayStartsFromTheBeginning)
     EXPECT_LT (prefs->getTransport().getCurrentPosition(), 0.2);
 }
 
-TEST_F (AlarmPlayer, LoadsEveryFormatAndRefusesWhatItCannotRead)
+TEST_F (AlarmPlayerChain, LoadsEveryFormatAndRefusesWhatItCannotRead)
 {
     const auto wav = SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 440.0, 1.0);
     const auto text = folder.getChildFile ("notes.txt");
@@ -219,7 +220,7 @@ TEST_F (AlarmPlayer, LoadsEveryFormatAndRefusesWhatItCannotRead)
     EXPECT_TRUE (choose (folder.getChildFile ("missing.wav")).empty());
 }
 
-TEST_F (AlarmPlayer, DecodesEveryFormatToTheSameTone)
+TEST_F (AlarmPlayerChain, DecodesEveryFormatToTheSameTone)
 {
     const auto wav = SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 440.0, 1.0);
 
@@ -260,7 +261,7 @@ TEST_F (AlarmPlayer, DecodesEveryFormatToTheSameTone)
     }
 }
 
-TEST_F (AlarmPlayer, DeviceRestartKeepsTheSoundLoadedAndInTune)
+TEST_F (AlarmPlayerChain, DeviceRestartKeepsTheSoundLoadedAndInTune)
 {
     ASSERT_TRUE (choose (SoundFiles::writeTone (folder.getChildFile ("tone.wav"), 1000.0, 1.0, 44100.0)).empty());
 
@@ -284,7 +285,7 @@ TEST_F (AlarmPlayer, DeviceRestartKeepsTheSoundLoadedAndInTune)
     EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + 2400, 19200, capture.sampleRate()), 1000.0, 5.0);
 }
 
-TEST_F (AlarmPlayer, AudioSettingsDialogShowsTheSelectorAndClosesWithEscape)
+TEST_F (AlarmPlayerChain, AudioSettingsDialogShowsTheSelectorAndClosesWithEscape)
 {
     juce::String title;
     juce::Rectangle<int> contentSize;
@@ -308,6 +309,44 @@ TEST_F (AlarmPlayer, AudioSettingsDialogShowsTheSelectorAndClosesWithEscape)
     EXPECT_EQ (contentSize.getWidth(), 500); // the selector sets its own height to what it shows
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
     EXPECT_TRUE (prefs->hasAlarmLoaded());
+}
+
+TEST_F (AlarmPlayerChain, WhenTheDeviceChosenInTheDialogGoesTheDefaultIsUsed)
+{
+    auto& devices = prefs->getDeviceManager();
+    const auto defaultOutput = devices.getAudioDeviceSetup().outputDeviceName;
+
+    // Another client to play into, chosen in the dialog as a person would choose it.
+    auto chosen = std::make_unique<JackCapture>();
+    ASSERT_TRUE (chosen->isOpen());
+    const juce::String chosenName = "kalmora-test-capture";
+
+    ModalDismisser dialog ([&] (juce::Component& modal)
+    {
+        for (auto* box : descendantsOf<juce::ComboBox> (modal))
+            for (int i = 0; i < box->getNumItems(); ++i)
+                if (box->getItemText (i) == chosenName)
+                    box->setSelectedId (box->getItemId (i), juce::sendNotificationSync);
+
+        return modal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    });
+
+    prefs->getAudioSettingsButton().triggerClick();
+    MessageLoop::run (300);
+    ASSERT_EQ (devices.getAudioDeviceSetup().outputDeviceName, chosenName);
+
+    // It goes away: within a second or two the default plays again.
+    chosen.reset();
+    ASSERT_TRUE (MessageLoop::runUntil ([&]
+    {
+        return devices.getAudioDeviceSetup().outputDeviceName == defaultOutput && prefs->getAlarmPlayer().isOutputRunning();
+    }, 3000));
+
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    prefs->playAlarm();
+    MessageLoop::run (500);
+    EXPECT_EQ (capture.onsets().size(), 1u);
 }
 
 TEST (AlarmPlayerWithoutDevice, ShowsOneBoxAndGoesOn)

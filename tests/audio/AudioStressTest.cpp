@@ -1,10 +1,12 @@
 // The audio chain worked hard while the device runs: loads, rings, stops, device restarts and
-// whole teardowns, over and over. Built with ThreadSanitizer (scripts/sanitize.sh thread) this
-// is where a race between the message, audio and read-ahead threads would show.
+// whole teardowns, over and over, and a server going away and coming back under it. Built with
+// ThreadSanitizer (scripts/sanitize.sh thread) this is where a race between the message,
+// audio, read-ahead and JACK threads would show.
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFiles.h"
+#include "support/SoundServer.h"
 
 TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
 {
@@ -56,4 +58,48 @@ TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
     }
 
     EXPECT_EQ (rings, 8 * 25);
+}
+
+TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReopen)
+{
+    // A server of this test's own, so stopping it leaves the others alone.
+    SoundServer server (SoundServer::Kind::jack);
+    ASSERT_TRUE (server.isRunning());
+    AppProcess::Options reach;
+    server.prepare (reach);
+    const auto* previous = getenv ("JACK_DEFAULT_SERVER");
+    const std::string suiteServer = previous != nullptr ? previous : "";
+    setenv ("JACK_DEFAULT_SERVER", reach.environment["JACK_DEFAULT_SERVER"].toRawUTF8(), 1);
+
+    const auto tone = SoundFiles::writeTone (juce::File::getCurrentWorkingDirectory().getChildFile ("flap.wav"), 440.0, 0.5);
+
+    {
+        PreferencesComponent prefs;
+        auto& player = prefs.getAlarmPlayer();
+        ASSERT_TRUE (player.isOutputRunning());
+        prefs.getFileChooser().setCurrentFile (tone, false, juce::sendNotificationSync);
+        ASSERT_TRUE (prefs.hasAlarmLoaded());
+
+        for (int flap = 0; flap < 5; ++flap)
+        {
+            prefs.playAlarm();
+            MessageLoop::run (100);
+            server.stop();       // while it rings
+            prefs.playAlarm();   // owed until an output runs again
+            MessageLoop::run (300);
+            ASSERT_TRUE (server.start());
+            prefs.sittingStarted();
+            ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isOutputRunning(); }, 5000)) << "flap " << flap;
+            MessageLoop::run (200);
+        }
+
+        // Torn down while it looks for an output again.
+        server.stop();
+        MessageLoop::run (300);
+    }
+
+    if (previous != nullptr)
+        setenv ("JACK_DEFAULT_SERVER", suiteServer.c_str(), 1);
+    else
+        unsetenv ("JACK_DEFAULT_SERVER");
 }

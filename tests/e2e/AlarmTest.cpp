@@ -1,9 +1,12 @@
-// The real program's bell, heard through the test's headless JACK server.
+// The real program's bell, heard through a sound server of the test's own: a headless JACK
+// server, and PipeWire reached through ALSA's "default" as on most desktops. The server goes
+// away and comes back as servers do on a desktop; the bell must come anyway.
 #include <gtest/gtest.h>
 #include "support/AppProcess.h"
 #include "support/Components.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
+#include "support/SoundServer.h"
 
 namespace
 {
@@ -13,46 +16,202 @@ namespace
         TestDisplay::run ({ "xdotool", "mousemove", "--sync", "0", "0" });
         juce::Thread::sleep (300);
     }
+
+    struct Cost { double cpuSeconds; long residentKilobytes; };
+    Cost costOf (const AppProcess& app) { return { app.cpuSeconds(), app.residentKilobytes() }; }
+
+    // Over a few seconds after a fault: no thread left spinning, no memory growing.
+    void expectFlatCost (const AppProcess& app)
+    {
+        const auto before = costOf (app);
+        juce::Thread::sleep (3000);
+        const auto after = costOf (app);
+        const auto share = (after.cpuSeconds - before.cpuSeconds) / 3.0;
+
+        std::cout << "after the fault: " << juce::String (100.0 * share, 1) << " % of a core, resident memory "
+                  << before.residentKilobytes / 1024 << " MB to " << after.residentKilobytes / 1024 << " MB\n";
+        EXPECT_LT (share, 0.25) << "a thread still spins";
+        EXPECT_LT (after.residentKilobytes - before.residentKilobytes, 20 * 1024) << "memory still grows";
+    }
 }
 
-TEST_F (RealProgram, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
+// The real program started on a server of the test's own, of the kind the test is given.
+class RealProgramOn : public RealProgram,
+                      public ::testing::WithParamInterface<SoundServer::Kind>
 {
+protected:
+    std::unique_ptr<AppProcess> startOn (const SoundServer& server)
+    {
+        auto options = startOptions();
+        server.prepare (options);
+        return std::make_unique<AppProcess> (options);
+    }
+
+    // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime
+    // 100-200 ms after the lead-in, the end alarm 100-300 ms after the meditation, on top of
+    // that the device's latency and the click's own delivery. Both once.
+    static void ringsTwiceOnTime (SoundRecorder& recorder, unsigned long window, int leadIn, int meditation,
+                                  const char* what)
+    {
+        const auto clicked = SoundRecorder::now();
+        clickStartStop (window);
+        juce::Thread::sleep ((leadIn + meditation) * 1000 + 2000);
+
+        const auto onsets = recorder.onsets (true);
+        ASSERT_EQ (onsets.size(), 2u) << "exactly the start chime and the end alarm";
+
+        const auto chime = (double) (onsets[0] - clicked) / 1.0e6;
+        const auto end = (double) (onsets[1] - clicked) / 1.0e6;
+        std::cout << what << ": chime " << chime << " s, end alarm " << end << " s after the click\n";
+        EXPECT_GE (chime, leadIn + 0.1);
+        EXPECT_LE (chime, leadIn + 0.2 + 0.1);
+        EXPECT_GE (end, leadIn + meditation + 0.1);
+        EXPECT_LE (end, leadIn + meditation + 0.3 + 0.1);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P (Servers, RealProgramOn,
+                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire),
+                          [] (const auto& server) { return SoundServer::nameOf (server.param).toStdString(); });
+
+TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
+{
+    SoundServer server (GetParam());
+    ASSERT_TRUE (server.isRunning());
     writeSettings (durations (1, 2));
-    auto app = start();
+    auto app = startOn (server);
     const auto window = app->waitForWindow ("Kalmora");
     ASSERT_NE (window, 0u);
 
-    JackCapture capture;
-    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
     juce::Thread::sleep (700); // the gong loads just after start-up
 
     const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
     moveMouseAway();
     const auto before = TestDisplay::screenshot (timeArea);
 
-    const auto clicked = capture.now();
-    clickStartStop (window);
-    juce::Thread::sleep (5000);
-
-    const auto onsets = capture.onsets (true);
-    ASSERT_EQ (onsets.size(), 2u) << "exactly the start chime and the end alarm";
-
-    // The chime 100-200 ms after the 1 s lead-in, the end alarm 100-300 ms after the 2 s
-    // meditation; on top of that the device's latency and the click's own delivery.
-    const auto chime = (double) (onsets[0] - clicked) / 1.0e6;
-    const auto end = (double) (onsets[1] - clicked) / 1.0e6;
-    std::cout << "chime " << chime << " s, end alarm " << end << " s after the click\n";
-    EXPECT_GE (chime, 1.1);
-    EXPECT_LE (chime, 1.2 + 0.1);
-    EXPECT_GE (end, 3.1);
-    EXPECT_LE (end, 3.3 + 0.1);
+    ringsTwiceOnTime (*recorder, window, 1, 2, "a sitting");
 
     // Released and back at the full time.
     moveMouseAway();
-    EXPECT_TRUE (samePixels (before, TestDisplay::screenshot (timeArea)));
+    EXPECT_TRUE (samePixels (before, TestDisplay::screenshot (timeArea), redrawnTextTolerance));
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
+
+TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
+{
+    SoundServer server (GetParam());
+    ASSERT_TRUE (server.isRunning());
+    writeSettings (durations (0, 3));
+    auto app = startOn (server);
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+
+    {
+        auto recorder = server.record();
+        ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+        juce::Thread::sleep (700);
+        clickStartStop (window);
+        juce::Thread::sleep (2000);
+        ASSERT_EQ (recorder->onsets (true).size(), 1u) << "the chime";
+    }
+
+    // Gone 2 s into the meditation and back a second after its end fell due.
+    server.stop();
+    juce::Thread::sleep (2000);
+    ASSERT_TRUE (server.start());
+    const auto back = SoundRecorder::now();
+
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+    juce::Thread::sleep (4000);
+
+    const auto onsets = recorder->onsets (true);
+    ASSERT_EQ (onsets.size(), 1u) << "the end alarm, once";
+    const auto late = (double) (onsets[0] - back) / 1.0e6;
+    std::cout << "end alarm " << late << " s after the server came back\n";
+    EXPECT_LT (late, 3.0);
+
+    expectFlatCost (*app);
+
+    auto next = server.record();
+    ASSERT_TRUE (next->connectTo ("Kalmora"));
+    ringsTwiceOnTime (*next, window, 0, 3, "the next sitting");
 
     TestDisplay::requestClose (window);
     EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
+
+TEST_P (RealProgramOn, AServerStartedAfterTheProgramIsFoundAndRings)
+{
+    SoundServer server (GetParam());
+    server.stop();
+    writeSettings (durations (1, 2));
+    auto app = startOn (server);
+
+    // The box at start-up stays as it was, once.
+    const auto box = app->waitForWindow ("Audio Demo");
+    ASSERT_NE (box, 0u);
+    TestDisplay::focus (box);
+    TestDisplay::keys ("Return");
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+    EXPECT_EQ (app->waitForWindow ("Audio Demo", 500), 0u);
+
+    ASSERT_TRUE (server.start());
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+    juce::Thread::sleep (3000); // found within the next try, and the stored gong loaded
+    EXPECT_EQ (app->waitForWindow ("Kalmora Audio File Error", 100), 0u);
+
+    ringsTwiceOnTime (*recorder, window, 1, 2, "the first sitting once the server runs");
+
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
+
+TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMidReopen)
+{
+    SoundServer server (GetParam());
+    ASSERT_TRUE (server.isRunning());
+    writeSettings (durations (0, 600));
+    auto app = startOn (server);
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+    juce::Thread::sleep (700);
+    clickStartStop (window); // the chime, then a long meditation
+    juce::Thread::sleep (1000);
+
+    // Five times down and up in ten seconds.
+    for (int i = 0; i < 5; ++i)
+    {
+        server.stop();
+        juce::Thread::sleep (1000);
+        ASSERT_TRUE (server.start());
+        juce::Thread::sleep (1000);
+    }
+
+    ASSERT_FALSE (app->waitForExit (10).has_value()) << "still running";
+
+    // The chime was heard before the first fault: nothing is owed, nothing plays again.
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+    expectFlatCost (*app);
+    EXPECT_TRUE (recorder->onsets (true).empty()) << "no bell rings twice";
+
+    // Still counting.
+    const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
+    const auto first = TestDisplay::screenshot (timeArea);
+    juce::Thread::sleep (1000);
+    EXPECT_FALSE (samePixels (first, TestDisplay::screenshot (timeArea)));
+
+    // Quitting while it looks for an output again.
+    server.stop();
+    juce::Thread::sleep (400);
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (10000), std::optional<int> (0));
 }
 
 TEST_F (RealProgram, WithoutAnAudioDeviceItSaysSoOnceAndStillCounts)

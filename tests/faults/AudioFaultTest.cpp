@@ -7,10 +7,7 @@
 #include "support/JackCapture.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFiles.h"
-#include <csignal>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/SoundServer.h"
 
 TEST (AudioFaults, TheFileTruncatedDeletedOrReplacedWhileLoadedOrPlaying)
 {
@@ -61,35 +58,14 @@ TEST (AudioFaults, TheFileTruncatedDeletedOrReplacedWhileLoadedOrPlaying)
 TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
 {
     // A server of this test's own, so stopping it leaves the others alone.
-    const auto serverName = "kalmora-fault-" + juce::String (getpid());
-    const auto startServer = [&]
-    {
-        const auto pid = fork();
-
-        if (pid == 0)
-        {
-            setenv ("JACK_DEFAULT_SERVER", serverName.toRawUTF8(), 1);
-            const auto devNull = open ("/dev/null", O_WRONLY);
-            dup2 (devNull, 1);
-            dup2 (devNull, 2);
-            execlp ("jackd", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024", (char*) nullptr);
-            _exit (127);
-        }
-
-        juce::ChildProcess wait;
-        wait.start (juce::StringArray { "env", "JACK_DEFAULT_SERVER=" + serverName, "jack_wait", "--wait", "--timeout", "10" });
-        wait.waitForProcessToFinish (15000);
-        return pid;
-    };
-
-    auto server = startServer();
+    SoundServer server (SoundServer::Kind::jack);
+    ASSERT_TRUE (server.isRunning());
 
     writeSettings (durations (0, 600));
-    juce::StringPairArray environment;
-    environment.set ("JACK_DEFAULT_SERVER", serverName);
-
-    auto app = start ({}, environment);
-    const auto window = app->waitForWindow ("Kalmora");
+    auto options = startOptions();
+    server.prepare (options);
+    AppProcess app (options);
+    const auto window = app.waitForWindow ("Kalmora");
     ASSERT_NE (window, 0u);
     juce::Thread::sleep (500);
 
@@ -97,10 +73,7 @@ TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
     clickStartStop (window);                 // no lead-in: the chime sounds at once
     juce::Thread::sleep (300);
 
-    // Stopped as a server is stopped; a killed one would stay in JACK's registry of servers,
-    // which holds only a few.
-    kill (server, SIGTERM);
-    waitpid (server, nullptr, 0);
+    server.stop();
     juce::Thread::sleep (1000);
 
     // Still counting and answering.
@@ -108,13 +81,10 @@ TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
     juce::Thread::sleep (1000);
     const auto second = TestDisplay::screenshot (timeArea);
     EXPECT_FALSE (samePixels (first, second)) << "still counting";
-    EXPECT_FALSE (app->waitForExit (10).has_value());
+    EXPECT_FALSE (app.waitForExit (10).has_value());
 
-    server = startServer();
+    ASSERT_TRUE (server.start());
     juce::Thread::sleep (1000);
     TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (10000), std::optional<int> (0));
-
-    kill (server, SIGTERM);
-    waitpid (server, nullptr, 0);
+    EXPECT_EQ (app.waitForExit (10000), std::optional<int> (0));
 }

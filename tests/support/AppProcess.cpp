@@ -1,30 +1,22 @@
 #include "support/AppProcess.h"
+#include "support/ChildEnvironment.h"
 #include "support/MessageLoop.h"
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 AppProcess::AppProcess (const Options& options)
 {
     // Everything the child needs is prepared before fork: after it only exec-safe calls.
-    std::vector<std::string> env;
+    auto set = options.environment;
+    auto unset = options.unset;
 
-    for (auto** e = environ; *e != nullptr; ++e)
-    {
-        const juce::String entry (*e);
-        const auto name = entry.upToFirstOccurrenceOf ("=", false, false);
+    if (options.withoutHome)
+        unset.add ("HOME");
+    else if (! set.containsKey ("HOME"))
+        set.set ("HOME", options.home.getFullPathName());
 
-        if (name != "HOME" && ! options.environment.containsKey (name))
-            env.push_back (*e);
-    }
-
-    if (! options.withoutHome)
-        env.push_back (("HOME=" + options.home.getFullPathName()).toStdString());
-
-    for (auto& key : options.environment.getAllKeys())
-        env.push_back ((key + "=" + options.environment[key]).toStdString());
+    auto env = environmentWith (set, unset);
 
     std::vector<std::string> args;
 
@@ -36,13 +28,8 @@ AppProcess::AppProcess (const Options& options)
     for (auto& a : options.arguments)
         args.push_back (a.toStdString());
 
-    std::vector<char*> argv, envp;
-
-    for (auto& a : args) argv.push_back (a.data());
-    for (auto& e : env)  envp.push_back (e.data());
-
-    argv.push_back (nullptr);
-    envp.push_back (nullptr);
+    auto argv = pointersTo (args);
+    auto envp = pointersTo (env);
 
     const auto dir = options.workingDirectory.getFullPathName().toStdString();
 
@@ -89,6 +76,25 @@ std::optional<int> AppProcess::waitForExit (int timeoutMs)
     }
 
     return exitCode;
+}
+
+double AppProcess::cpuSeconds() const
+{
+    // Fields 14 and 15 of /proc/PID/stat, after the command name in parentheses.
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+    return (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / (double) sysconf (_SC_CLK_TCK);
+}
+
+long AppProcess::residentKilobytes() const
+{
+    const auto status = juce::StringArray::fromLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString());
+
+    for (auto& line : status)
+        if (line.startsWith ("VmRSS:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+
+    return 0;
 }
 
 unsigned long AppProcess::waitForWindow (const juce::String& title, int timeoutMs) const

@@ -15,6 +15,7 @@ public:
         juce::File workingDirectory;        // where it looks for gongleaf.aif
         juce::StringArray arguments;
         juce::StringPairArray environment;  // set on top of this process's environment
+        juce::StringArray unset;            // taken out of it
         bool withoutHome = false;           // starts it with HOME unset (home is then unused)
         juce::StringArray launcher;         // a command that runs the program, given its path last
     };
@@ -31,6 +32,11 @@ public:
     std::optional<int> waitForExit (int timeoutMs);
 
     void kill (int signal);
+
+    // What it has cost so far: processor time of all its threads, in seconds, and its
+    // resident memory in kilobytes.
+    double cpuSeconds() const;
+    long residentKilobytes() const;
 
 private:
     pid_t pid = -1;

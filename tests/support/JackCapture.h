@@ -1,39 +1,30 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/SoundRecorder.h"
 #include <jack/jack.h>
 #include <atomic>
-#include <vector>
 
-// Records what a JACK client plays, with the server's clock, so a test can tell when a sound
-// started. The server runs in real time, so sample positions are times.
-class JackCapture final
+// Records what a JACK client plays: connects its first output port to a port of its own.
+class JackCapture final : public SoundRecorder
 {
 public:
-    // Keeps up to `seconds` of sound.
-    explicit JackCapture (int seconds = 120);
-    ~JackCapture();
+    // Keeps up to `seconds` of sound, from the named server or the default one.
+    explicit JackCapture (int seconds = 120, const juce::String& serverName = {});
+    ~JackCapture() override;
 
     bool isOpen() const noexcept { return client != nullptr; }
 
     // Connects the first output port of the named client (e.g. "Kalmora") and starts
     // recording. Returns false if there is no such port.
-    bool connectTo (const juce::String& clientName, int timeoutMs = 5000);
+    bool connectTo (const juce::String& clientName, int timeoutMs = 5000) override;
 
-    // The server's clock, in microseconds: take it when the click happens.
-    juce::int64 now() const;
-
-    // Where sounds start in the recording, as server-clock times in microseconds: a sound
-    // rising out of quiet and, with `findRepeats`, the first sound heard again from its
-    // beginning, also over its own tail (a sound with a changing envelope, like a bell).
-    std::vector<juce::int64> onsets (bool findRepeats = false) const;
-
-    // The recording so far, mono, at the server's rate.
-    std::vector<float> samples() const;
-    double sampleRate() const;
+    std::vector<float> samples() const override;
+    double sampleRate() const override;
 
 private:
     static int process (jack_nframes_t frames, void* self);
+
+    juce::int64 startTime() const override  { return firstTime.load(); }
 
     jack_client_t* client = nullptr;
     jack_port_t* input = nullptr;

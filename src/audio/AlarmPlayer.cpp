@@ -1,0 +1,343 @@
+#include "audio/AlarmPlayer.h"
+#include "audio/AlarmFormats.h"
+#include "audio/DeviceHealth.h"
+
+namespace
+{
+    // How often the output is looked at: a stopped one is noticed within a second.
+    constexpr int checkIntervalMs = 250;
+
+    // How often an output is sought while none runs: a server that comes back is heard soon,
+    // and the message thread is not kept busy opening devices that are not there.
+    constexpr double retryIntervalMs = 2000.0;
+
+    constexpr int readAheadSamples = 32768;
+}
+
+AlarmPlayer::AlarmPlayer() = default;
+
+AlarmPlayer::~AlarmPlayer()
+{
+    close();
+}
+
+juce::String AlarmPlayer::open()
+{
+    // Read-ahead needs its thread running before the first file is loaded.
+    readAheadThread.startThread();
+
+    // No input channels: the program only plays, and opening one would ask for the microphone.
+    auto error = deviceManager.initialise (0, 2, nullptr, true, {}, nullptr);
+
+    // JUCE reports success when it found no device at all; that is a failure too.
+    if (error.isEmpty() && deviceManager.getCurrentAudioDevice() == nullptr)
+        error = "No audio output device was found.";
+
+    // A type can list a default that cannot be opened (ALSA's "default" when the PipeWire
+    // behind it is not running): the other types get their turn before giving up.
+    if (error.isNotEmpty() && reopen())
+        error = {};
+
+    hadOutput = error.isEmpty();
+
+    mixerSource.addInputSource (&transportSource, false);
+    sourcePlayer.setSource (&mixerSource);
+    deviceManager.addAudioCallback (this);
+
+    connected = true;
+    startSpan();
+    startTimer (checkIntervalMs);
+    return error;
+}
+
+void AlarmPlayer::close()
+{
+    stopTimer();
+    connected = false;
+
+    // Device first, then the transport's source, then the reader: no thread can reach an
+    // object after it is gone.
+    deviceManager.removeAudioCallback (this);
+    cancelPendingUpdate();
+    transportSource.setSource (nullptr);
+    readerSource.reset();
+    sourcePlayer.setSource (nullptr);
+
+    readAheadThread.stopThread (2000);
+}
+
+//==============================================================================
+bool AlarmPlayer::load (const juce::File& file)
+{
+    transportSource.stop();
+    transportSource.setSource (nullptr);
+    readerSource.reset();
+
+    juce::AudioFormatManager formats;
+    AlarmFormats::registerAll (formats);
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr || ! AlarmFormats::isPlayable (*reader))
+    {
+        ring.cancel(); // nothing left to ring with
+        return false;
+    }
+
+    const auto rate = reader->sampleRate;
+    readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
+    transportSource.setSource (readerSource.get(), readAheadSamples, &readAheadThread, rate);
+    return true;
+}
+
+void AlarmPlayer::play()
+{
+    // Jumping back restarts a sounding alarm; there is never a second, overlapping one.
+    transportSource.setPosition (0.0);
+    transportSource.start();
+
+    // Before any output ran the file is not read yet: the ring is owed all the same.
+    if (hasFile() || ! hadOutput)
+        ring.rang (isOutputRunning() ? std::optional<juce::int64> (framesPlayed.load()) : std::nullopt);
+}
+
+void AlarmPlayer::stop()
+{
+    transportSource.stop();
+    ring.cancel();
+}
+
+void AlarmPlayer::sittingStarted()
+{
+    checkOutput (true);
+}
+
+void AlarmPlayer::showDeviceSettings (juce::Component& parent)
+{
+    const auto running = [this]
+    {
+        auto* device = deviceManager.getCurrentAudioDevice();
+        return device != nullptr ? device->getTypeName() + "\n" + deviceManager.getAudioDeviceSetup().outputDeviceName
+                                 : juce::String();
+    };
+
+    const auto before = running();
+
+    juce::AudioDeviceSelectorComponent selector (deviceManager, 0, 0, 2, 2, false, false, true, true);
+    selector.setSize (500, 450);
+
+    choosingDevice = true;
+    juce::DialogWindow::showModalDialog ("Audio Settings", &selector, &parent, juce::Colours::azure, true, false, false);
+    choosingDevice = false;
+
+    // A device the person picked is the one to go back to after a failure.
+    const auto after = running();
+
+    if (after.isNotEmpty() && after != before)
+    {
+        chosenType = after.upToFirstOccurrenceOf ("\n", false, false);
+        chosenOutput = after.fromFirstOccurrenceOf ("\n", false, false);
+    }
+
+    startSpan();
+}
+
+bool AlarmPlayer::isOutputRunning()
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+
+    return device != nullptr && device->isOpen() && device->isPlaying() && ! racing.load()
+        && ! device->getActiveOutputChannels().isZero();
+}
+
+//==============================================================================
+void AlarmPlayer::timerCallback()
+{
+    checkOutput (false);
+}
+
+void AlarmPlayer::handleAsyncUpdate()
+{
+    checkOutput (false);
+}
+
+void AlarmPlayer::checkOutput (bool retryNow)
+{
+    if (! connected)
+        return;
+
+    const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+
+    if (deviceManager.getCurrentAudioDevice() != nullptr)
+    {
+        const auto frames = framesPlayed.load();
+        const auto seconds = (nowMs - spanStartMs) / 1000.0;
+        const auto verdict = DeviceHealth::judge (frames - spanStartFrames, seconds, sampleRate.load(), blockSize.load());
+
+        if (seconds >= 1.0)
+            startSpan();
+
+        if (verdict == DeviceHealth::Verdict::healthy && isOutputRunning())
+        {
+            outputRuns();
+            return;
+        }
+
+        // While the person chooses in the dialog only a racing thread is stopped, before it
+        // eats the machine; the rest is theirs to settle.
+        if (choosingDevice && ! racing.load())
+            return;
+
+        // This output has stopped. Closing it ends its thread before another one opens.
+        ring.deviceLost();
+
+        if (! ring.isOwed())
+            transportSource.stop(); // what was heard is over; its tail would come late
+
+        deviceManager.closeAudioDevice();
+        retryNow = true;
+    }
+
+    if (choosingDevice)
+        return;
+
+    if (retryNow || nowMs - lastAttemptMs >= retryIntervalMs)
+        if (reopen())
+            outputRuns();
+}
+
+void AlarmPlayer::outputRuns()
+{
+    ring.played (framesPlayed.load(), sampleRate.load());
+
+    if (! hadOutput)
+    {
+        hadOutput = true;
+
+        if (onFirstOutput != nullptr)
+            onFirstOutput();
+    }
+
+    if (ring.isOwed() && hasFile())
+        play();
+}
+
+void AlarmPlayer::startSpan()
+{
+    spanStartMs = juce::Time::getMillisecondCounterHiRes();
+    spanStartFrames = framesPlayed.load();
+}
+
+bool AlarmPlayer::reopen()
+{
+    lastAttemptMs = juce::Time::getMillisecondCounterHiRes();
+
+    auto& types = deviceManager.getAvailableDeviceTypes();
+
+    // JACK lists the clients of the server running now, so a server started since is found.
+    for (auto* type : types)
+        type->scanForDevices();
+
+    auto opened = false;
+
+    if (chosenType.isNotEmpty())
+        for (auto* type : types)
+            if (! opened && type->getTypeName() == chosenType && type->getDeviceNames (false).contains (chosenOutput))
+                opened = openOutput (*type, chosenOutput);
+
+    for (auto* type : types)
+        if (! opened)
+            opened = openOutput (*type, {});
+
+    if (opened)
+        startSpan();
+
+    return opened;
+}
+
+bool AlarmPlayer::openOutput (juce::AudioIODeviceType& type, juce::String outputName)
+{
+    const auto names = type.getDeviceNames (false);
+
+    if (names.isEmpty())
+        return false;
+
+    if (outputName.isEmpty())
+        outputName = names[type.getDefaultDeviceIndex (false)];
+
+    deviceManager.closeAudioDevice();
+
+    // Switching the type opens that type's last devices, or its defaults.
+    if (deviceManager.getCurrentAudioDeviceType() != type.getTypeName())
+        deviceManager.setCurrentAudioDeviceType (type.getTypeName(), false);
+
+    auto setup = deviceManager.getAudioDeviceSetup();
+
+    if (deviceManager.getCurrentAudioDevice() == nullptr || setup.outputDeviceName != outputName)
+    {
+        setup.outputDeviceName = outputName;
+        setup.inputDeviceName = {};
+        deviceManager.setAudioDeviceSetup (setup, false);
+    }
+
+    return isOutputRunning();
+}
+
+//==============================================================================
+void AlarmPlayer::audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
+                                                    float* const* outputChannelData, int numOutputChannels,
+                                                    int numSamples, const juce::AudioIODeviceCallbackContext& context)
+{
+    if (racing.load (std::memory_order_relaxed))
+    {
+        for (int i = 0; i < numOutputChannels; ++i)
+            if (outputChannelData[i] != nullptr)
+                juce::FloatVectorOperations::clear (outputChannelData[i], numSamples);
+
+        return;
+    }
+
+    sourcePlayer.audioDeviceIOCallbackWithContext (inputChannelData, numInputChannels, outputChannelData,
+                                                   numOutputChannels, numSamples, context);
+
+    const auto frames = framesPlayed.fetch_add (numSamples) + numSamples;
+    const auto now = juce::Time::getHighResolutionTicks();
+
+    if (paceStartTicks == 0)
+    {
+        paceStartTicks = now;
+        paceStartFrames = frames - numSamples;
+        return;
+    }
+
+    const auto seconds = juce::Time::highResolutionTicksToSeconds (now - paceStartTicks);
+
+    if (DeviceHealth::judge (frames - paceStartFrames, seconds, sampleRate.load(), blockSize.load())
+            == DeviceHealth::Verdict::tooFast)
+    {
+        // A thread that no longer waits for its device; each turn may cost memory in the
+        // device's library. The message thread closes it at once.
+        racing = true;
+        triggerAsyncUpdate();
+    }
+    else if (seconds >= 1.0)
+    {
+        paceStartTicks = now;
+        paceStartFrames = frames;
+    }
+}
+
+void AlarmPlayer::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    sampleRate = device->getCurrentSampleRate();
+    blockSize = device->getCurrentBufferSizeSamples();
+    paceStartTicks = 0;
+    racing = false;
+
+    sourcePlayer.audioDeviceAboutToStart (device);
+}
+
+void AlarmPlayer::audioDeviceStopped()
+{
+    sourcePlayer.audioDeviceStopped();
+}

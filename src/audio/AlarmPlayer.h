@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include "audio/RingLedger.h"
+
+// The alarm player: the output device, the alarm file loaded and ready, and the chain that
+// plays it. From the device inwards: the device manager, this player as its callback, the
+// source player, the mixer, the transport (with its read-ahead buffer and rate converter)
+// and the reader source.
+//
+// It keeps an output running, because a person sitting with closed eyes cannot see that the
+// sound server restarted. An output that stops (a write error, its server going away, the
+// device unplugged) or whose thread races without waiting for its device is closed within a
+// second, and an output is opened again as soon as one can be: the device chosen in the
+// audio settings dialog if it is there, otherwise the first device type's default, otherwise
+// the other types'. While none runs it tries every two seconds and at the start of every
+// sitting. A ring that falls while nothing can sound is played when sound returns.
+class AlarmPlayer final : public juce::AudioIODeviceCallback,
+                          private juce::Timer,
+                          private juce::AsyncUpdater
+{
+public:
+    AlarmPlayer();
+    ~AlarmPlayer() override;
+
+    // Opens the default output, trying the other device types when the first type's cannot
+    // be opened, and hooks the chain onto the device manager (also without a device, so one
+    // found later plays at once). Returns the first error, empty when an output runs.
+    juce::String open();
+
+    // Detaches the chain from the device and the file from the chain, in the order that keeps
+    // the audio and read-ahead threads off freed objects. The destructor calls it too.
+    void close();
+
+    // Called once, the first time an output runs after open() found none.
+    std::function<void()> onFirstOutput;
+
+    // Swaps in another file; false when it cannot be read, and then nothing is loaded.
+    bool load (const juce::File&);
+    bool hasFile() const noexcept    { return readerSource != nullptr; }
+
+    // Plays the file once from its start; asked again while it sounds, it starts again.
+    void play();
+    void stop();
+    bool isPlaying() const           { return transportSource.isPlaying(); }
+
+    // A sitting begins: with no output running, one is looked for at once.
+    void sittingStarted();
+
+    // The modal device selector, centred over `parent`. While it is open the person chooses:
+    // nothing is reopened behind their back.
+    void showDeviceSettings (juce::Component& parent);
+
+    // Whether an output is open and has not been found failing.
+    bool isOutputRunning();
+
+    juce::AudioDeviceManager& getDeviceManager() noexcept   { return deviceManager; }
+    juce::AudioTransportSource& getTransport() noexcept     { return transportSource; }
+
+    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
+                                           float* const* outputChannelData, int numOutputChannels,
+                                           int numSamples, const juce::AudioIODeviceCallbackContext&) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override;
+    void audioDeviceStopped() override;
+
+private:
+    void timerCallback() override;
+    void handleAsyncUpdate() override;
+
+    void checkOutput (bool retryNow);
+    void outputRuns();
+    void startSpan();
+    bool reopen();
+    bool openOutput (juce::AudioIODeviceType&, juce::String outputName);
+
+    juce::TimeSliceThread readAheadThread { "Kalmora read-ahead" };
+    juce::AudioDeviceManager deviceManager;
+    juce::AudioSourcePlayer sourcePlayer;
+    juce::AudioTransportSource transportSource;
+    juce::MixerAudioSource mixerSource;
+    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+
+    // Written on the audio thread, read on the message thread.
+    std::atomic<juce::int64> framesPlayed { 0 };
+    std::atomic<bool> racing { false };
+    std::atomic<double> sampleRate { 0.0 };
+    std::atomic<int> blockSize { 0 };
+
+    // The audio thread's own measure of its pace, so a racing thread is caught at once.
+    juce::int64 paceStartTicks = 0, paceStartFrames = 0;
+
+    // The message thread's: progress over the last span, and when an output was last sought.
+    double spanStartMs = 0.0, lastAttemptMs = 0.0;
+    juce::int64 spanStartFrames = 0;
+
+    bool connected = false, hadOutput = false, choosingDevice = false;
+    juce::String chosenType, chosenOutput;
+    RingLedger ring;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlarmPlayer)
+};

@@ -1,0 +1,122 @@
+#include "support/PipeWireCapture.h"
+#include "support/ChildEnvironment.h"
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+PipeWireCapture::PipeWireCapture (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds)
+    : capacity ((size_t) (rate * seconds))
+{
+    juce::StringPairArray set;
+    set.set ("XDG_RUNTIME_DIR", runtimeFolder.getFullPathName());
+    auto env = environmentWith (set);
+    auto envp = pointersTo (env);
+
+    std::vector<std::string> args { "pw-record", "--target", sinkName.toStdString(),
+                                    "-P", "{ stream.capture.sink = true }",
+                                    "--rate", "48000", "--channels", "2", "--format", "f32",
+                                    "--latency", "256", "-" };
+    auto argv = pointersTo (args);
+
+    int fds[2];
+
+    if (pipe (fds) != 0)
+        return;
+
+    pid = fork();
+
+    if (pid == 0)
+    {
+        dup2 (fds[1], 1);
+        const auto devNull = open ("/dev/null", O_WRONLY);
+        dup2 (devNull, 2);
+        close (fds[0]);
+        execvpe (argv[0], argv.data(), envp.data());
+        _exit (127);
+    }
+
+    close (fds[1]);
+    pipeFd = fds[0];
+    recording.reserve (capacity);
+    reader = std::thread ([this] { read(); });
+}
+
+PipeWireCapture::~PipeWireCapture()
+{
+    if (pid > 0)
+    {
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
+    }
+
+    if (reader.joinable())
+        reader.join();
+
+    if (pipeFd >= 0)
+        close (pipeFd);
+}
+
+void PipeWireCapture::read()
+{
+    std::vector<float> frames (2 * 4096);
+    std::vector<char> pending;
+    size_t total = 0;
+
+    for (;;)
+    {
+        char buffer[32768];
+        const auto n = ::read (pipeFd, buffer, sizeof (buffer));
+
+        if (n <= 0)
+            return;
+
+        const auto arrived = now();
+        pending.insert (pending.end(), buffer, buffer + n);
+        const auto whole = pending.size() / (2 * sizeof (float));
+
+        if (whole == 0)
+            continue;
+
+        frames.resize (2 * whole);
+        std::memcpy (frames.data(), pending.data(), whole * 2 * sizeof (float));
+        pending.erase (pending.begin(), pending.begin() + (std::ptrdiff_t) (whole * 2 * sizeof (float)));
+        total += whole;
+
+        // These samples were all played by now: the first one no later than this.
+        const auto bound = arrived - (juce::int64) ((double) total * 1.0e6 / rate);
+
+        if (bound < firstTime.load())
+            firstTime = bound;
+
+        std::lock_guard<std::mutex> guard (lock);
+
+        for (size_t i = 0; i < whole && recording.size() < capacity; ++i)
+            recording.push_back (frames[2 * i]);
+    }
+}
+
+bool PipeWireCapture::connectTo (const juce::String&, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        {
+            std::lock_guard<std::mutex> guard (lock);
+
+            if ((double) recording.size() >= rate * 0.1)
+                return true;
+        }
+
+        juce::Thread::sleep (20);
+    }
+
+    return false;
+}
+
+std::vector<float> PipeWireCapture::samples() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return recording;
+}

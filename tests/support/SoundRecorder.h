@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <vector>
+
+// Records what the program plays into a sound server, with times on the test's monotonic
+// clock, so a test can tell when a sound started. The servers run in real time, so sample
+// positions are times.
+class SoundRecorder
+{
+public:
+    virtual ~SoundRecorder() = default;
+
+    // Starts hearing the named program's output (JACK), or the server's sink (PipeWire, which
+    // hears whatever plays). False when nothing is heard in time.
+    virtual bool connectTo (const juce::String& clientName, int timeoutMs = 5000) = 0;
+
+    // The recording so far, mono.
+    virtual std::vector<float> samples() const = 0;
+    virtual double sampleRate() const = 0;
+
+    // The clock every time here is on, in microseconds: take it when the click happens. JACK
+    // and PipeWire both keep time with the system's monotonic clock, as JUCE does.
+    static juce::int64 now() { return juce::Time::getHighResolutionTicks(); }
+
+    // Where sounds start in the recording, as times on that clock: a sound rising out of quiet
+    // and, with `findRepeats`, the first sound heard again from its beginning, also over its
+    // own tail (a sound with a changing envelope, like a bell).
+    std::vector<juce::int64> onsets (bool findRepeats = false) const;
+
+protected:
+    // When the first recorded sample was played; nothing recorded yet gives a negative time.
+    virtual juce::int64 startTime() const = 0;
+
+    // Leading samples that are not this recording's own.
+    virtual size_t samplesToSkip() const { return 0; }
+};

@@ -1,0 +1,116 @@
+#include "support/SoundServer.h"
+#include "support/JackCapture.h"
+#include "support/PipeWireCapture.h"
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+    int runScript (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess script;
+        juce::StringArray command { "bash", KALMORA_SCRIPTS_DIR "/pipewire-session.sh" };
+        command.addArray (arguments);
+
+        if (! script.start (command, 0) || ! script.waitForProcessToFinish (20000))
+            return -1;
+
+        return (int) script.getExitCode();
+    }
+
+    const juce::String sinkName = "kalmora-sink";
+}
+
+SoundServer::SoundServer (Kind k)
+    : kind (k)
+{
+    static int count = 0;
+    name = "kalmora-test-" + juce::String (getpid()) + "-" + juce::String (++count);
+    folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+    folder.createDirectory();
+
+    if (kind == Kind::pipewire)
+        running = runScript ({ "start", folder.getFullPathName() }) == 0;
+    else
+        start();
+}
+
+SoundServer::~SoundServer()
+{
+    if (kind == Kind::pipewire)
+        runScript ({ "stop", folder.getFullPathName() });
+    else
+        stop();
+
+    folder.deleteRecursively();
+}
+
+bool SoundServer::start()
+{
+    if (running)
+        return true;
+
+    if (kind == Kind::pipewire)
+        return running = runScript ({ "start-server", folder.getFullPathName() }) == 0;
+
+    const auto serverName = name.toStdString();
+    jackd = fork();
+
+    if (jackd == 0)
+    {
+        setenv ("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+        setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        const auto devNull = open ("/dev/null", O_WRONLY);
+        dup2 (devNull, 1);
+        dup2 (devNull, 2);
+        execlp ("jackd", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024", (char*) nullptr);
+        _exit (127);
+    }
+
+    juce::ChildProcess wait;
+    wait.start (juce::StringArray { "env", "JACK_DEFAULT_SERVER=" + name, "jack_wait", "--wait", "--timeout", "10" }, 0);
+    wait.waitForProcessToFinish (15000);
+    return running = wait.getExitCode() == 0;
+}
+
+void SoundServer::stop()
+{
+    if (kind == Kind::pipewire)
+    {
+        runScript ({ "stop-server", folder.getFullPathName() });
+    }
+    else if (jackd > 0)
+    {
+        // Stopped as a server is stopped; a killed one would stay in JACK's registry of
+        // servers, which holds only a few.
+        kill (jackd, SIGTERM);
+        waitpid (jackd, nullptr, 0);
+        jackd = -1;
+    }
+
+    running = false;
+}
+
+void SoundServer::prepare (AppProcess::Options& options) const
+{
+    if (kind == Kind::jack)
+    {
+        options.environment.set ("JACK_DEFAULT_SERVER", name);
+        return;
+    }
+
+    options.environment.set ("XDG_RUNTIME_DIR", folder.getChildFile ("runtime").getFullPathName());
+    options.environment.set ("JACK_DEFAULT_SERVER", name + "-none");
+    options.environment.set ("JACK_NO_START_SERVER", "1");
+    options.unset.add ("ALSA_CONFIG_PATH"); // the system's ALSA, with pipewire-alsa's "default"
+}
+
+std::unique_ptr<SoundRecorder> SoundServer::record (int seconds) const
+{
+    if (kind == Kind::jack)
+        return std::make_unique<JackCapture> (seconds, name);
+
+    return std::make_unique<PipeWireCapture> (folder.getChildFile ("runtime"), sinkName, seconds);
+}

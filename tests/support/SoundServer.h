@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/AppProcess.h"
+#include "support/SoundRecorder.h"
+#include <memory>
+
+// A sound server of one test's own, which the real program plays into and a recorder hears:
+// a headless JACK server (the dummy driver keeps real time), or a PipeWire session with a null
+// sink, reached through ALSA's "default" as on most desktops. Being the test's own, it can be
+// stopped and started again without disturbing anything else.
+class SoundServer final
+{
+public:
+    enum class Kind { jack, pipewire };
+
+    explicit SoundServer (Kind);   // started at once
+    ~SoundServer();                // stopped
+
+    Kind getKind() const noexcept { return kind; }
+    static juce::String nameOf (Kind kind) { return kind == Kind::jack ? "JACK" : "PipeWire"; }
+
+    bool isRunning() const noexcept { return running; }
+    bool start();
+    void stop();     // as a server is stopped or crashes: clients are left without it
+
+    // Points a program at this server and no other: a program on JACK sees no ALSA device
+    // (the test display's ALSA configuration has none), one on PipeWire no JACK server.
+    void prepare (AppProcess::Options&) const;
+
+    // Records what plays into the server from now on; must be made again after a restart.
+    std::unique_ptr<SoundRecorder> record (int seconds = 60) const;
+
+private:
+    const Kind kind;
+    juce::String name;
+    juce::File folder;
+    pid_t jackd = -1;
+    bool running = false;
+};
