@@ -69,9 +69,12 @@ kalmora_start_jack() {
     fi
 }
 
-# A fresh HOME, so no real settings file is touched.
+# A fresh HOME, so no real settings file is touched, and no desktop buses, so no sitting in a
+# test asks the real logind or portal to keep the machine awake (the sleep tests bring buses
+# of their own).
 kalmora_fresh_home() {
     export HOME="$kalmora_headless_dir/home"
     mkdir -p "$HOME"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$kalmora_headless_dir/no-session-bus"
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$kalmora_headless_dir/no-system-bus"
 }
-

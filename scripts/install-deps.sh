@@ -12,10 +12,14 @@ packages=(
     libjack-jackd2-dev jackd2
     # decoding of .mp3, .mp4 and .mov alarm files
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+    # sd-bus, to keep the computer awake during a sitting
+    libsystemd-dev
     # tests: GoogleTest, a virtual display, input and screenshots, sound fixtures
     libgtest-dev xvfb xdotool imagemagick x11-utils sox ffmpeg
     # a PipeWire session for the tests, reached through ALSA as on most desktops
     pipewire pipewire-bin wireplumber pipewire-alsa dbus-daemon
+    # private buses with a mock logind and portal for the sleep tests
+    dbus-bin python3-dbusmock
     # packaging: the .deb's dependencies, and checks of the desktop and AppStream files
     dpkg-dev desktop-file-utils appstream
     # without a font JUCE draws no text at all

@@ -156,6 +156,10 @@ void MainComponent::buttonClicked (juce::Button* button)
 {
     if (button == startStopButton.get())
     {
+        // A sitting keeps the computer awake; a pause, a reset, the end or the preferences
+        // (all of which release this button) let it sleep again.
+        sleepInhibitor.setInhibited (isRunning());
+
         if (isRunning())
         {
             startCountdown();

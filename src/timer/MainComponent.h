@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "timer/Countdown.h"
+#include "app/SleepInhibitor.h"
 
 class PreferencesWindow;
 
@@ -55,6 +56,9 @@ private:
     std::unique_ptr<juce::TextButton> resetButton;
 
     CountdownState countdown;
+
+    // Held exactly while the countdown runs.
+    SleepInhibitor sleepInhibitor;
 
     std::unique_ptr<PreferencesWindow> preferencesWindow;
 

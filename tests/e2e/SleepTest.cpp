@@ -1,0 +1,186 @@
+// A sitting keeps the computer awake, and only a sitting: the real program on private buses,
+// with python-dbusmock standing in for logind and for the desktop portal.
+#include <gtest/gtest.h>
+#include "support/AppProcess.h"
+#include "support/Fixtures.h"
+#include "support/JackCapture.h"
+#include "support/PrivateBus.h"
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+namespace
+{
+    constexpr auto logind = "org.freedesktop.login1";
+    constexpr auto portal = "org.freedesktop.portal.Desktop";
+
+    // Kalmora's inhibitor as logind lists it; empty when there is none.
+    juce::String kalmoraInhibitor (const PrivateBus& system)
+    {
+        const auto list = system.call (logind, "/org/freedesktop/login1", "org.freedesktop.login1.Manager.ListInhibitors");
+        return list.contains ("\"Kalmora\"") ? list : juce::String();
+    }
+
+    juce::String portalInhibitions (const PrivateBus& session)
+    {
+        const auto list = session.call (portal, "/org/freedesktop/portal/desktop", "org.freedesktop.DBus.Mock.ListInhibitions");
+        return list.fromFirstOccurrenceOf ("array [", false, false);
+    }
+
+    // Waits until the condition holds, for a bus call that is answered in the background.
+    bool eventually (const std::function<bool()>& condition, int timeoutMs = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::Thread::sleep (50);
+        }
+
+        return true;
+    }
+}
+
+class SleepWhileSitting : public RealProgram
+{
+protected:
+    void SetUp() override
+    {
+        RealProgram::SetUp();
+        ASSERT_TRUE (system.isRunning() && session.isRunning());
+        ASSERT_TRUE (system.startMock ({ "--template", "logind" }, logind));
+    }
+
+    std::unique_ptr<AppProcess> startOnBuses()
+    {
+        juce::StringPairArray environment;
+        environment.set ("DBUS_SYSTEM_BUS_ADDRESS", system.getAddress());
+        environment.set ("DBUS_SESSION_BUS_ADDRESS", session.getAddress());
+        return start ({}, environment);
+    }
+
+    PrivateBus system, session;
+};
+
+TEST_F (SleepWhileSitting, LogindHoldsASleepInhibitorExactlyWhileASittingRuns)
+{
+    writeSettings (durations (2, 3));
+    auto app = startOnBuses();
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+    EXPECT_TRUE (kalmoraInhibitor (system).isEmpty()) << "none while stopped";
+
+    // Through the lead-in and the meditation, until the end alarm.
+    clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); })) << "held in the lead-in";
+    const auto held = kalmoraInhibitor (system);
+    EXPECT_TRUE (held.contains ("\"sleep:idle\"")) << held;
+    EXPECT_TRUE (held.contains ("\"A meditation is running\""));
+    EXPECT_TRUE (held.contains ("\"block\""));
+    juce::Thread::sleep (2500);
+    EXPECT_TRUE (kalmoraInhibitor (system).isNotEmpty()) << "held in the meditation";
+    EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); }, 4000)) << "let go after the end";
+
+    // A pause lets go; another start takes it again.
+    clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
+    clickStartStop (window);
+    EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); })) << "let go on pause";
+
+    // Quitting mid-sitting lets go.
+    clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); })) << "let go on quitting";
+}
+
+TEST_F (SleepWhileSitting, AKilledProgramLeavesNoInhibitorBehind)
+{
+    writeSettings (durations (0, 600));
+    auto app = startOnBuses();
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+
+    clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
+    app->kill (SIGKILL);
+    app->waitForExit (5000);
+    EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); }));
+}
+
+TEST_F (SleepWhileSitting, TheDesktopPortalIsUsedWhereThereIsOne)
+{
+    ASSERT_TRUE (session.startMock ({ "--template", KALMORA_TEST_TOOLS_DIR "/mock_portal.py" }, portal));
+    writeSettings (durations (0, 600));
+    auto app = startOnBuses();
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+
+    clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return portalInhibitions (session).contains ("struct"); }));
+    const auto held = portalInhibitions (session);
+    EXPECT_TRUE (held.contains ("uint32 4")) << "suspend only, not the screensaver: " << held;
+    EXPECT_TRUE (held.contains ("\"A meditation is running\""));
+    EXPECT_TRUE (kalmoraInhibitor (system).isEmpty()) << "logind is not asked as well";
+
+    clickStartStop (window);
+    EXPECT_TRUE (eventually ([&] { return ! portalInhibitions (session).contains ("struct"); })) << "let go on pause";
+
+    TestDisplay::requestClose (window);
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
+
+// No bus at all, and a bus that takes the connection but never answers: the sitting rings on
+// time all the same.
+TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
+{
+    // A socket that takes connections into its backlog and never reads or writes.
+    const auto silentPath = root.getChildFile ("silent-bus").getFullPathName();
+    const auto silent = socket (AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    silentPath.copyToUTF8 (address.sun_path, sizeof (address.sun_path));
+    ASSERT_EQ (bind (silent, (sockaddr*) &address, sizeof (address)), 0);
+    ASSERT_EQ (listen (silent, 16), 0);
+
+    const juce::String buses[] = { "unix:path=" + root.getChildFile ("no-bus-here").getFullPathName(),
+                                   "unix:path=" + silentPath };
+
+    for (const auto& bus : buses)
+    {
+        SCOPED_TRACE (bus);
+        writeSettings (durations (1, 2));
+        juce::StringPairArray environment;
+        environment.set ("DBUS_SYSTEM_BUS_ADDRESS", bus);
+        environment.set ("DBUS_SESSION_BUS_ADDRESS", bus);
+        auto app = start ({}, environment);
+        const auto window = app->waitForWindow ("Kalmora");
+        ASSERT_NE (window, 0u);
+
+        JackCapture capture;
+        ASSERT_TRUE (capture.connectTo ("Kalmora"));
+        juce::Thread::sleep (700);
+
+        const auto clicked = SoundRecorder::now();
+        clickStartStop (window);
+        juce::Thread::sleep (5000);
+
+        const auto onsets = capture.onsets (true);
+        ASSERT_EQ (onsets.size(), 2u);
+        const auto chime = (double) (onsets[0] - clicked) / 1.0e6;
+        const auto end = (double) (onsets[1] - clicked) / 1.0e6;
+        EXPECT_GE (chime, 1.1);
+        EXPECT_LE (chime, 1.3);
+        EXPECT_GE (end, 3.1);
+        EXPECT_LE (end, 3.4);
+
+        TestDisplay::requestClose (window);
+        EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    }
+
+    close (silent);
+}

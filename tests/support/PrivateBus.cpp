@@ -1,0 +1,107 @@
+#include "support/PrivateBus.h"
+#include "support/ChildEnvironment.h"
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+    pid_t spawn (std::vector<std::string> args, const juce::StringPairArray& set)
+    {
+        auto env = environmentWith (set);
+        auto argv = pointersTo (args);
+        auto envp = pointersTo (env);
+        const auto pid = fork();
+
+        if (pid == 0)
+        {
+            const auto devNull = open ("/dev/null", O_WRONLY);
+            dup2 (devNull, 1);
+            dup2 (devNull, 2);
+            execvpe (argv[0], argv.data(), envp.data());
+            _exit (127);
+        }
+
+        return pid;
+    }
+
+    void end (pid_t pid)
+    {
+        if (pid > 0)
+        {
+            kill (pid, SIGTERM);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+}
+
+PrivateBus::PrivateBus()
+{
+    folder = juce::File::createTempFile ("kalmora-bus");
+    folder.createDirectory();
+
+    daemon = spawn ({ "dbus-daemon", "--session", "--nofork", "--nopidfile",
+                      ("--address=" + getAddress()).toStdString() }, {});
+
+    for (int i = 0; i < 200 && ! folder.getChildFile ("bus").exists(); ++i)
+        juce::Thread::sleep (10);
+
+    if (! folder.getChildFile ("bus").exists())
+    {
+        end (daemon);
+        daemon = -1;
+    }
+}
+
+PrivateBus::~PrivateBus()
+{
+    for (auto pid : mocks)
+        end (pid);
+
+    end (daemon);
+    folder.deleteRecursively();
+}
+
+juce::String PrivateBus::getAddress() const
+{
+    return "unix:path=" + folder.getChildFile ("bus").getFullPathName();
+}
+
+bool PrivateBus::startMock (const juce::StringArray& arguments, const juce::String& serviceName)
+{
+    // Debian's python3-dbusmock belongs to Debian's own interpreter, whatever else is on PATH.
+    std::vector<std::string> args { "/usr/bin/python3", "-m", "dbusmock", "--session" };
+
+    for (auto& a : arguments)
+        args.push_back (a.toStdString());
+
+    juce::StringPairArray set;
+    set.set ("DBUS_SESSION_BUS_ADDRESS", getAddress());
+    mocks.add (spawn (args, set));
+
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto names = call ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames");
+
+        if (names.contains ("\"" + serviceName + "\""))
+            return true;
+
+        juce::Thread::sleep (50);
+    }
+
+    return false;
+}
+
+juce::String PrivateBus::call (const juce::String& service, const juce::String& path, const juce::String& method) const
+{
+    juce::ChildProcess send;
+
+    if (! send.start (juce::StringArray { "dbus-send", "--bus=" + getAddress(), "--print-reply",
+                                          "--dest=" + service, path, method }))
+        return {};
+
+    auto output = send.readAllProcessOutput();
+    send.waitForProcessToFinish (5000);
+    return output;
+}

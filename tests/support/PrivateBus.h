@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <sys/types.h>
+
+// A D-Bus daemon of one test's own, to stand in for the session or the system bus, with
+// python-dbusmock services on it. Everything on it goes with it.
+class PrivateBus final
+{
+public:
+    PrivateBus();
+    ~PrivateBus();
+
+    bool isRunning() const noexcept { return daemon > 0; }
+
+    // What DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS is set to, to use it.
+    juce::String getAddress() const;
+
+    // Starts `python3 -m dbusmock` with these arguments on the bus (a template, say) and waits
+    // until the named service answers.
+    bool startMock (const juce::StringArray& arguments, const juce::String& serviceName);
+
+    // dbus-send's printed reply to a method call without arguments, or an empty text.
+    juce::String call (const juce::String& service, const juce::String& path, const juce::String& method) const;
+
+private:
+    juce::File folder;
+    pid_t daemon = -1;
+    juce::Array<pid_t> mocks;
+};
