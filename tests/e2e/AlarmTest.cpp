@@ -47,6 +47,22 @@ protected:
         return std::make_unique<AppProcess> (options);
     }
 
+    // The program on the server, set for a sitting of these lengths: its main window, or 0.
+    unsigned long startWithSitting (const SoundServer& server, int leadIn, int meditation)
+    {
+        writeSettings (durations (leadIn, meditation));
+        app = startOn (server);
+        return app->waitForWindow ("Kalmora");
+    }
+
+    void quit (unsigned long window)
+    {
+        TestDisplay::requestClose (window);
+        EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    }
+
+    std::unique_ptr<AppProcess> app;
+
     // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime
     // 100-200 ms after the lead-in, the end alarm 100-300 ms after the meditation, on top of
     // that the device's latency and the click's own delivery. Both once.
@@ -78,9 +94,7 @@ TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
 {
     SoundServer server (GetParam());
     ASSERT_TRUE (server.isRunning());
-    writeSettings (durations (1, 2));
-    auto app = startOn (server);
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startWithSitting (server, 1, 2);
     ASSERT_NE (window, 0u);
 
     auto recorder = server.record();
@@ -96,17 +110,14 @@ TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
     // Released and back at the full time.
     moveMouseAway();
     EXPECT_TRUE (samePixels (before, TestDisplay::screenshot (timeArea), redrawnTextTolerance));
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
 {
     SoundServer server (GetParam());
     ASSERT_TRUE (server.isRunning());
-    writeSettings (durations (0, 3));
-    auto app = startOn (server);
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startWithSitting (server, 0, 3);
     ASSERT_NE (window, 0u);
 
     {
@@ -140,8 +151,7 @@ TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
     ASSERT_TRUE (next->connectTo ("Kalmora"));
     ringsTwiceOnTime (*next, window, 0, 3, "the next sitting");
 
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 TEST_P (RealProgramOn, AServerStartedAfterTheProgramIsFoundAndRings)
@@ -149,7 +159,7 @@ TEST_P (RealProgramOn, AServerStartedAfterTheProgramIsFoundAndRings)
     SoundServer server (GetParam());
     server.stop();
     writeSettings (durations (1, 2));
-    auto app = startOn (server);
+    app = startOn (server);
 
     // The box at start-up stays as it was, once.
     const auto box = app->waitForWindow ("Audio Demo");
@@ -168,17 +178,14 @@ TEST_P (RealProgramOn, AServerStartedAfterTheProgramIsFoundAndRings)
 
     ringsTwiceOnTime (*recorder, window, 1, 2, "the first sitting once the server runs");
 
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMidReopen)
 {
     SoundServer server (GetParam());
     ASSERT_TRUE (server.isRunning());
-    writeSettings (durations (0, 600));
-    auto app = startOn (server);
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startWithSitting (server, 0, 600);
     ASSERT_NE (window, 0u);
     juce::Thread::sleep (700);
     clickStartStop (window); // the chime, then a long meditation
