@@ -4,10 +4,11 @@
 # audio server and saves a screenshot, so a newcomer on a server can see it work.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${KALMORA_BUILD_DIR:-$root/build}"
+build="${KALMORA_BUILD_DIR:-$root/build-release}"
 
+# A release build, as a person would run it: the tests keep the debug build in build/.
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug > /dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
 
 cd "$root/resources"
@@ -24,6 +25,8 @@ kalmora_start_jack
 app=$!
 shot="$root/kalmora-screenshot.png"
 if timeout 30 xdotool search --sync --onlyvisible --name '^Kalmora$' > /dev/null 2>&1; then
+    # The pointer starts over the centred window, where it would raise a tooltip.
+    xdotool mousemove 0 0
     sleep 1
     import -window root "$shot" 2> /dev/null
     echo "Kalmora is running on the virtual display $DISPLAY (process $app)."

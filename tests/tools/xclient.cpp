@@ -1,5 +1,7 @@
 // A tiny X11 client for the test display.
-//   xclient intern          creates the window-manager atoms JUCE looks for at start-up
+//   xclient intern          creates the window-manager atoms JUCE looks for at start-up, and
+//                           WM_STATE, which JUCE reads from its windows about once a second
+//                           (a read of a missing atom is an X error printed each time)
 //   xclient close WINDOW    sends the window manager's close request (WM_DELETE_WINDOW)
 #include <X11/Xlib.h>
 #include <cstdio>
@@ -25,6 +27,7 @@ int main (int argc, char** argv)
     auto protocols = XInternAtom (display, "WM_PROTOCOLS", False);
     auto deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
     XInternAtom (display, "WM_TAKE_FOCUS", False);
+    XInternAtom (display, "WM_STATE", False);
 
     if (std::strcmp (argv[1], "close") == 0 && argc > 2)
     {
