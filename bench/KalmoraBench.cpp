@@ -355,8 +355,7 @@ int main (int argc, char** argv)
             app->waitForWindow ("Preferences", 5000);
         }
 
-        TestDisplay::run ({ "xdotool", "mousemove", "--sync", "0", "0" });
-        juce::Thread::sleep (500);
+        TestDisplay::movePointerAway();
         const auto cost = measureCost (app->getPid(), 30.0);
 
         std::cout << std::left << std::setw (30) << phase.name << std::right << std::fixed << std::setprecision (2)

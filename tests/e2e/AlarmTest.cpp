@@ -10,13 +10,6 @@
 
 namespace
 {
-    // Off the window, and long enough for the buttons to repaint without their hover light.
-    void moveMouseAway()
-    {
-        TestDisplay::run ({ "xdotool", "mousemove", "--sync", "0", "0" });
-        juce::Thread::sleep (300);
-    }
-
     struct Cost { double cpuSeconds; long residentKilobytes; };
     Cost costOf (const AppProcess& app) { return { app.cpuSeconds(), app.residentKilobytes() }; }
 
@@ -102,13 +95,13 @@ TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
     juce::Thread::sleep (700); // the gong loads just after start-up
 
     const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
-    moveMouseAway();
+    TestDisplay::movePointerAway();
     const auto before = TestDisplay::screenshot (timeArea);
 
     ringsTwiceOnTime (*recorder, window, 1, 2, "a sitting");
 
     // Released and back at the full time.
-    moveMouseAway();
+    TestDisplay::movePointerAway();
     EXPECT_TRUE (samePixels (before, TestDisplay::screenshot (timeArea), redrawnTextTolerance));
     quit (window);
 }

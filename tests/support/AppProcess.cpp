@@ -156,6 +156,13 @@ void TestDisplay::click (int x, int y)
     run ({ "xdotool", "mousemove", juce::String (x), juce::String (y), "click", "1" });
 }
 
+void TestDisplay::movePointerAway()
+{
+    // Without --sync, as for clicks: it would wait for ever when the pointer is already there.
+    run ({ "xdotool", "mousemove", "0", "0" });
+    juce::Thread::sleep (300);
+}
+
 void TestDisplay::focus (unsigned long window)
 {
     run ({ "xdotool", "windowfocus", "--sync", juce::String (window) });

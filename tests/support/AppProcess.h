@@ -53,6 +53,9 @@ namespace TestDisplay
     juce::String title (unsigned long window);
 
     void click (int screenX, int screenY);
+
+    // Off every window, and long enough for the buttons to repaint without their hover light.
+    void movePointerAway();
     void focus (unsigned long window);
     void keys (const juce::String& keysyms);       // e.g. "Up", "Down Return", "shift+Escape"
     void type (const juce::String& text);
