@@ -58,10 +58,13 @@ protected:
 
     // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime
     // 100-200 ms after the lead-in, the end alarm 100-300 ms after the meditation, on top of
-    // that the device's latency and the click's own delivery. Both once.
-    static void ringsTwiceOnTime (SoundRecorder& recorder, unsigned long window, int leadIn, int meditation,
-                                  const char* what)
+    // that the output's latency and the click's own delivery. Both once.
+    void ringsTwiceOnTime (SoundRecorder& recorder, unsigned long window, int leadIn, int meditation,
+                           const char* what) const
     {
+        // Over JACK's 1024-frame period PipeWire's ALSA bridge holds some 50 ms more.
+        const auto latency = GetParam() == SoundServer::Kind::jack ? 0.1 : 0.2;
+
         const auto clicked = SoundRecorder::now();
         clickStartStop (window);
         juce::Thread::sleep ((leadIn + meditation) * 1000 + 2000);
@@ -73,9 +76,9 @@ protected:
         const auto end = (double) (onsets[1] - clicked) / 1.0e6;
         std::cout << what << ": chime " << chime << " s, end alarm " << end << " s after the click\n";
         EXPECT_GE (chime, leadIn + 0.1);
-        EXPECT_LE (chime, leadIn + 0.2 + 0.1);
+        EXPECT_LE (chime, leadIn + 0.2 + latency);
         EXPECT_GE (end, leadIn + meditation + 0.1);
-        EXPECT_LE (end, leadIn + meditation + 0.3 + 0.1);
+        EXPECT_LE (end, leadIn + meditation + 0.3 + latency);
     }
 };
 
