@@ -222,7 +222,7 @@ void SleepInhibitor::acquire (Bus& session, Bus& system)
 
         sd_bus_message_unref (reply);
 
-        if (holder.load() == Holder::portal)
+        if (holder == Holder::portal)
             return;
     }
 
@@ -248,7 +248,7 @@ void SleepInhibitor::acquire (Bus& session, Bus& system)
 
 void SleepInhibitor::release (Bus& session)
 {
-    if (holder.load() == Holder::portal)
+    if (holder == Holder::portal)
     {
         auto* reply = session.call ("org.freedesktop.portal.Desktop", portalRequest.toRawUTF8(),
                                     "org.freedesktop.portal.Request", "Close");

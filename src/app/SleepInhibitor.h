@@ -21,13 +21,9 @@ public:
     // Message thread; returns at once, the bus is spoken to behind it.
     void setInhibited (bool shouldInhibit);
 
-    enum class Holder { none, portal, logind };
-
-    // Which way the inhibitor is held now (for tests).
-    Holder getHolder() const noexcept { return holder.load(); }
-
 private:
     class Bus;
+    enum class Holder { none, portal, logind };
 
     void run() override;
     void acquire (Bus& session, Bus& system);
@@ -36,10 +32,11 @@ private:
     void drainWakes();
 
     std::atomic<bool> wanted { false };
-    std::atomic<Holder> holder { Holder::none };
     int wakeFd = -1;
 
-    // What is held: the portal's request object, or logind's file descriptor.
+    // What is held, and how (the inhibitor thread's alone): the portal's request object, or
+    // logind's file descriptor.
+    Holder holder = Holder::none;
     juce::String portalRequest;
     int logindFd = -1;
 
