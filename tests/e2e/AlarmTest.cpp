@@ -24,7 +24,9 @@ namespace
         std::cout << "after the fault: " << juce::String (100.0 * share, 1) << " % of a core, resident memory "
                   << before.residentKilobytes / 1024 << " MB to " << after.residentKilobytes / 1024 << " MB\n";
         EXPECT_LT (share, 0.25) << "a thread still spins";
-        EXPECT_LT (after.residentKilobytes - before.residentKilobytes, 20 * 1024) << "memory still grows";
+        // The fault this guards against grew by hundreds of megabytes a second; a sanitizer
+        // build's quarantine grows by a few on its own.
+        EXPECT_LT (after.residentKilobytes - before.residentKilobytes, 64 * 1024) << "memory still grows";
     }
 }
 

@@ -2,6 +2,7 @@
 #include "support/JackCapture.h"
 #include "support/PipeWireCapture.h"
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,12 @@ void SoundServer::prepare (AppProcess::Options& options) const
     options.environment.set ("JACK_DEFAULT_SERVER", name + "-none");
     options.environment.set ("JACK_NO_START_SERVER", "1");
     options.unset.add ("ALSA_CONFIG_PATH"); // the system's ALSA, with pipewire-alsa's "default"
+
+    // PipeWire's ALSA plugin leaves allocations behind in libraries that are unloaded before
+    // the process ends, where LeakSanitizer can no longer name them to suppress them: in the
+    // sanitizer build a program on PipeWire is not leak-checked (one on JACK still is).
+    if (const auto* asan = getenv ("ASAN_OPTIONS"))
+        options.environment.set ("ASAN_OPTIONS", juce::String (asan) + ":detect_leaks=0");
 }
 
 std::unique_ptr<SoundRecorder> SoundServer::record (int seconds) const
