@@ -25,8 +25,7 @@ public:
     // Stopped by hand, or nothing left to play: nothing is owed.
     void cancel();
 
-    bool isOwed() const noexcept      { return owed; }
-    bool isSounding() const noexcept  { return startFrame.has_value(); }
+    bool isOwed() const noexcept { return owed; }
 
 private:
     bool owed = false;

@@ -2,9 +2,7 @@
 
 std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
 {
-    auto data = samples();
-    data.erase (data.begin(), data.begin() + (std::ptrdiff_t) std::min (samplesToSkip(), data.size()));
-    const auto skipped = (double) samplesToSkip();
+    const auto data = samples();
     const auto window = (size_t) (sampleRate() * 0.005);
     std::vector<double> rms;
 
@@ -83,7 +81,7 @@ std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
     std::vector<juce::int64> result;
 
     for (auto sample : merged)
-        result.push_back (startTime() + (juce::int64) (((double) sample + skipped) * 1.0e6 / sampleRate()));
+        result.push_back (startTime() + (juce::int64) ((double) sample * 1.0e6 / sampleRate()));
 
     return result;
 }

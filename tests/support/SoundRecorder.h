@@ -29,9 +29,6 @@ public:
     std::vector<juce::int64> onsets (bool findRepeats = false) const;
 
 protected:
-    // When the first recorded sample was played; nothing recorded yet gives a negative time.
+    // When the first recorded sample was played.
     virtual juce::int64 startTime() const = 0;
-
-    // Leading samples that are not this recording's own.
-    virtual size_t samplesToSkip() const { return 0; }
 };

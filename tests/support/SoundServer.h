@@ -16,7 +16,6 @@ public:
     explicit SoundServer (Kind);   // started at once
     ~SoundServer();                // stopped
 
-    Kind getKind() const noexcept { return kind; }
     static juce::String nameOf (Kind kind) { return kind == Kind::jack ? "JACK" : "PipeWire"; }
 
     bool isRunning() const noexcept { return running; }
