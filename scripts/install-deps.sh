@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain
     cmake g++ pkgconf ccache
+    # applies our fixes to a copy of the JUCE modules at configure time
+    patch
     # JUCE 7 with its CMake config; pulls the X11, ALSA, freetype, png, jpeg, FLAC and Vorbis headers
     juce-modules-source
     # audio: JACK headers for JUCE's JACK device, the server and its tools for the tests

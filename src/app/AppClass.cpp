@@ -1,6 +1,5 @@
 #include "app/AppClass.h"
 #include "app/MainAppWindow.h"
-#include "app/XEventPump.h"
 
 AppClass::AppClass() = default;
 
@@ -10,7 +9,6 @@ AppClass::~AppClass() = default;
 void AppClass::initialise (const juce::String&)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    eventPump = std::make_unique<XEventPump>();
 
     mainWindow = std::make_unique<MainAppWindow>();
     mainWindow->centreWithSize (600, 200);
@@ -20,7 +18,6 @@ void AppClass::initialise (const juce::String&)
 void AppClass::shutdown()
 {
     mainWindow.reset();
-    eventPump.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 

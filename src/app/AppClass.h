@@ -3,7 +3,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainAppWindow;
-class XEventPump;
 
 // The application object: creates the main window at start-up and deletes it at shut-down.
 // Quit handling, instances and exceptions keep the library's defaults.
@@ -23,7 +22,6 @@ private:
     // The classic look draws dark text on light fills, which the program's ivory windows and
     // white buttons were chosen for; the default dark scheme would hide the texts.
     juce::LookAndFeel_V2 lookAndFeel;
-    std::unique_ptr<XEventPump> eventPump;
     std::unique_ptr<MainAppWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (AppClass)

@@ -62,6 +62,23 @@ juce::Rectangle<int> Countdown::leadInBand (juce::int64 leadInRemaining, juce::i
     return { 0, height - h, width, h };
 }
 
+juce::RectangleList<int> Countdown::bandChange (juce::Rectangle<int> before, juce::Rectangle<int> after)
+{
+    const auto width = juce::jmax (before.getRight(), after.getRight());
+    juce::RectangleList<int> strips;
+
+    const auto addRows = [&] (int y1, int y2)
+    {
+        if (y1 != y2)
+            strips.add ({ 0, juce::jmin (y1, y2), width, std::abs (y1 - y2) });
+    };
+
+    addRows (before.getY(), after.getY());
+    addRows (before.getBottom(), after.getBottom());
+    strips.consolidate();
+    return strips;
+}
+
 Countdown::PanelLayout Countdown::panelLayout (int width, int height)
 {
     // Single-precision factors, products in double precision, truncated.

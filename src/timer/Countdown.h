@@ -42,6 +42,10 @@ namespace Countdown
     // The grey band for the lead-in: empty at a full lead-in and when it is over.
     juce::Rectangle<int> leadInBand (juce::int64 leadInRemaining, juce::int64 leadInTotal, int width, int height);
 
+    // The rows that look different when the band changes from one rectangle to the other: the
+    // strips its upper and lower edges moved across (an empty band counts as one at the top).
+    juce::RectangleList<int> bandChange (juce::Rectangle<int> before, juce::Rectangle<int> after);
+
     // The panel's children: the label, the start/stop toggle over the upper nine tenths,
     // and the reset bar below it.
     struct PanelLayout

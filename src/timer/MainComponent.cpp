@@ -18,7 +18,7 @@ namespace
 MainComponent::MainComponent (Clock clockToUse)
     : clock (std::move (clockToUse))
 {
-    timeLabel = std::make_unique<juce::Label> ("TimeDisplay", juce::String());
+    timeLabel = std::make_unique<TimeLabel>();
     addAndMakeVisible (*timeLabel);
     timeLabel->setJustificationType (juce::Justification::centred);
 
@@ -81,8 +81,7 @@ bool MainComponent::isRunning() const
 
 void MainComponent::showMeditationTime()
 {
-    timeLabel->setText (formatTime (Countdown::displayTenths (countdown.meditationRemaining)),
-                        juce::dontSendNotification);
+    timeLabel->showText (formatTime (Countdown::displayTenths (countdown.meditationRemaining)));
 }
 
 void MainComponent::playAlarm()
@@ -117,11 +116,20 @@ void MainComponent::timerCallback()
 {
     if (isRunning())
     {
+        const auto bandBefore = Countdown::leadInBand (countdown.leadInRemaining, countdown.leadInTotal, getWidth(), getHeight());
+
         switch (Countdown::advance (countdown, clock()))
         {
             case CountdownTick::leadIn:
-                repaint();
+            {
+                // Only the rows the band's edges crossed look different.
+                const auto bandAfter = Countdown::leadInBand (countdown.leadInRemaining, countdown.leadInTotal, getWidth(), getHeight());
+
+                for (const auto& strip : Countdown::bandChange (bandBefore, bandAfter))
+                    repaint (strip);
+
                 break;
+            }
 
             case CountdownTick::startChime:
                 playAlarm();

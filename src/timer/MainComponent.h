@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "timer/Countdown.h"
+#include "timer/TimeLabel.h"
 #include "app/SleepInhibitor.h"
 
 class PreferencesWindow;
@@ -51,7 +52,7 @@ private:
     Clock clock;
     juce::TooltipWindow tooltipWindow;
 
-    std::unique_ptr<juce::Label> timeLabel;
+    std::unique_ptr<TimeLabel> timeLabel;
     std::unique_ptr<juce::TextButton> startStopButton;
     std::unique_ptr<juce::TextButton> resetButton;
 

@@ -2,6 +2,7 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
+#include "support/AppProcess.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
 
@@ -241,4 +242,56 @@ TEST_F (TimerPanel, LeadInBandShowsOverTheIvoryWhileRunning)
     advanceAndTick (10.0);                       // three quarters: only the bottom 90 rows
     EXPECT_GT (pixel (8, 20).getRed(), 235);
     EXPECT_LT (pixel (8, 150).getRed(), 215);
+}
+
+// Each tick repaints only what changed: the band's moving edges, the digits that changed. What
+// the screen then shows must be what a full redraw shows, in every phase of a sitting.
+TEST_F (TimerPanel, TheScreenAfterEachTickIsWhatAFullRedrawShows)
+{
+    juce::DocumentWindow window ("Kalmora", juce::Colour (0xfffffff0), 0);
+    window.setContentNonOwned (panel.get(), true);
+    window.setTopLeftPosition (40, 40);
+    window.setVisible (true);
+    TestDisplay::movePointerAway();   // no hover light on the buttons
+
+    // 01:00:01:0 with a 2 s lead-in: the band grows, shrinks and goes; then the tenths, the
+    // seconds and every other digit change.
+    setDurations (2, 3601);
+    clickAndWait (startStop(), true);
+
+    const std::pair<double, const char*> steps[] = {
+        { 0.5, "band growing" }, { 0.7, "band shrinking" }, { 0.9, "lead-in over" },
+        { 0.2, "chime" }, { 0.1, "tenths" }, { 0.8, "every digit" }, { 0.3, "seconds and tenths" },
+    };
+
+    for (const auto& [seconds, what] : steps)
+    {
+        advanceAndTick (seconds);
+        MessageLoop::run (100);
+        const auto ticked = TestDisplay::screenshot (panel->getScreenBounds());
+
+        panel->repaint();
+        MessageLoop::run (150);
+        const auto redrawn = TestDisplay::screenshot (panel->getScreenBounds());
+
+        ASSERT_TRUE (ticked.isValid());
+        EXPECT_TRUE (samePixels (ticked, redrawn, redrawnTextTolerance)) << what << ", " << label();
+    }
+
+    EXPECT_EQ (label(), "00:59:59:6");
+    startStop().triggerClick();
+    MessageLoop::run (50);
+}
+
+TEST_F (TimerPanel, ATickThatChangesOneDigitRepaintsLittleOfTheLabel)
+{
+    auto& timeLabel = dynamic_cast<TimeLabel&> (panel->getTimeLabel());
+    const auto width = timeLabel.getWidth();
+
+    EXPECT_TRUE (timeLabel.changedArea ("00:20:00:0", "00:20:00:0").isEmpty());
+    EXPECT_LT (timeLabel.changedArea ("00:19:59:9", "00:19:59:8").getBounds().getWidth(), width / 4);
+
+    const auto allDigits = timeLabel.changedArea ("01:00:00:0", "00:59:59:9").getBounds();
+    EXPECT_GT (allDigits.getWidth(), width / 2);
+    EXPECT_TRUE (allDigits.contains (timeLabel.changedArea ("00:59:59:9", "00:59:59:8").getBounds()));
 }

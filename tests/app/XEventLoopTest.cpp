@@ -2,7 +2,6 @@
 // After gtest: Xlib's macros clash with its names.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "app/XEventPump.h"
 #include "support/MessageLoop.h"
 
 namespace
@@ -47,7 +46,9 @@ namespace
     }
 }
 
-TEST (XEventPump, DeliversACloseRequestStrandedInXlibsQueue)
+// JUCE reads X events only when its connection's socket has data; events a round trip moved
+// into Xlib's queue must still be handled, by the message loop itself.
+TEST (XEventLoop, DeliversACloseRequestStrandedInXlibsQueue)
 {
     ClosableWindow window;
     MessageLoop::run (300);   // let the mapping and first paint settle
@@ -56,11 +57,10 @@ TEST (XEventPump, DeliversACloseRequestStrandedInXlibsQueue)
     strandCloseRequest (window);
     ASSERT_GT (eventsInXlibQueue(), 0);
 
-    // Nothing arrives on the socket now, so only the pump can deliver it.
-    XEventPump pump;
+    // Nothing arrives on the socket now, so only the loop's look at Xlib's queue can deliver it.
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return window.closeRequests == 1; }, 1000));
     EXPECT_EQ (eventsInXlibQueue(), 0);
 
     MessageLoop::run (200);
-    EXPECT_EQ (window.closeRequests, 1);   // handed on once, not again on the next check
+    EXPECT_EQ (window.closeRequests, 1);   // handed on once, not again on the next turn
 }

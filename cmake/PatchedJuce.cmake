@@ -1,0 +1,63 @@
+# Debian's JUCE modules stay the source of truth; the build compiles a copy of them with our
+# small fixes from patches/juce applied. The copy is made again whenever a patch or the JUCE
+# version changes, and a patch that no longer applies stops the configure step.
+#
+# Include after find_package(JUCE): the module targets it made are pointed at the copy.
+
+find_program(PATCH_PROGRAM patch REQUIRED)
+
+file(GLOB KALMORA_JUCE_PATCHES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/patches/juce/*.patch")
+list(SORT KALMORA_JUCE_PATCHES)
+
+set(patched_modules_dir "${PROJECT_BINARY_DIR}/juce-modules")
+
+# What the copy was made from: JUCE's folder and version, and every patch's content.
+set(patch_stamp "${JUCE_MODULES_DIR} ${JUCE_VERSION}")
+foreach(patch_file IN LISTS KALMORA_JUCE_PATCHES)
+    file(SHA256 "${patch_file}" patch_hash)
+    string(APPEND patch_stamp " ${patch_hash}")
+endforeach()
+
+set(stamp_file "${patched_modules_dir}.stamp")
+set(previous_stamp "")
+if(EXISTS "${stamp_file}")
+    file(READ "${stamp_file}" previous_stamp)
+endif()
+
+if(NOT previous_stamp STREQUAL patch_stamp OR NOT EXISTS "${patched_modules_dir}")
+    message(STATUS "Patching a copy of the JUCE modules in ${patched_modules_dir}")
+    file(REMOVE_RECURSE "${patched_modules_dir}" "${stamp_file}")
+    file(COPY "${JUCE_MODULES_DIR}/" DESTINATION "${patched_modules_dir}")
+
+    foreach(patch_file IN LISTS KALMORA_JUCE_PATCHES)
+        execute_process(
+            COMMAND "${PATCH_PROGRAM}" -p1 --forward --batch --silent -i "${patch_file}"
+            WORKING_DIRECTORY "${patched_modules_dir}"
+            RESULT_VARIABLE patch_result
+            OUTPUT_VARIABLE patch_output
+            ERROR_VARIABLE patch_output)
+        if(NOT patch_result EQUAL 0)
+            file(REMOVE_RECURSE "${patched_modules_dir}")
+            message(FATAL_ERROR "${patch_file} does not apply to JUCE ${JUCE_VERSION} "
+                                "in ${JUCE_MODULES_DIR}:\n${patch_output}")
+        endif()
+    endforeach()
+
+    file(WRITE "${stamp_file}" "${patch_stamp}")
+endif()
+
+# Every module target compiles its sources from the copy and finds its headers there.
+get_property(juce_module_targets GLOBAL PROPERTY _juce_module_names)
+foreach(module_target IN LISTS juce_module_targets ITEMS juce_vst3_headers juce_lilv_headers)
+    if(NOT TARGET ${module_target})
+        continue()
+    endif()
+    foreach(property INTERFACE_SOURCES INTERFACE_INCLUDE_DIRECTORIES
+                     INTERFACE_JUCE_MODULE_SOURCES INTERFACE_JUCE_MODULE_HEADERS INTERFACE_JUCE_MODULE_PATH)
+        get_target_property(value ${module_target} ${property})
+        if(value)
+            string(REPLACE "${JUCE_MODULES_DIR}" "${patched_modules_dir}" value "${value}")
+            set_target_properties(${module_target} PROPERTIES ${property} "${value}")
+        endif()
+    endforeach()
+endforeach()
