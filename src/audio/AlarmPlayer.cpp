@@ -14,7 +14,14 @@ namespace
     constexpr int readAheadSamples = 32768;
 }
 
-AlarmPlayer::AlarmPlayer() = default;
+AlarmPlayer::AlarmPlayer()
+{
+    // The end-to-end tests shorten the half minute rather than wait it out.
+    const auto restMs = juce::SystemStats::getEnvironmentVariable ("KALMORA_OUTPUT_REST_MS", {});
+
+    if (restMs.isNotEmpty() && restMs.containsOnly ("0123456789"))
+        restDelayMs = restMs.getIntValue();
+}
 
 AlarmPlayer::~AlarmPlayer()
 {
@@ -45,6 +52,8 @@ juce::String AlarmPlayer::open()
     deviceManager.addAudioCallback (this);
 
     connected = true;
+    resting = false;
+    lastBusyMs = juce::Time::getMillisecondCounterHiRes();
     startSpan();
     startTimer (checkIntervalMs);
     return error;
@@ -92,6 +101,8 @@ bool AlarmPlayer::load (const juce::File& file)
 
 void AlarmPlayer::play()
 {
+    wake();
+
     // Jumping back restarts a sounding alarm; there is never a second, overlapping one.
     transportSource.setPosition (0.0);
     transportSource.start();
@@ -109,7 +120,60 @@ void AlarmPlayer::stop()
 
 void AlarmPlayer::sittingStarted()
 {
-    checkOutput (true);
+    if (resting)
+        wake();
+    else
+        checkOutput (true);
+}
+
+void AlarmPlayer::setWanted (bool isWanted)
+{
+    wanted = isWanted;
+    lastBusyMs = juce::Time::getMillisecondCounterHiRes();
+
+    if (wanted)
+        wake();
+}
+
+void AlarmPlayer::wake()
+{
+    if (! resting || ! connected)
+        return;
+
+    resting = false;
+    lastBusyMs = juce::Time::getMillisecondCounterHiRes();
+    startTimer (checkIntervalMs);
+
+    // The device it rested from first, without a scan of every type: the quickest way back.
+    if (deviceManager.getAudioDeviceSetup().outputDeviceName.isNotEmpty())
+        deviceManager.restartLastAudioDevice();
+
+    if (isOutputRunning())
+    {
+        startSpan();
+        outputRuns();
+    }
+    else
+    {
+        checkOutput (true);
+    }
+}
+
+void AlarmPlayer::restWhenIdle (double nowMs)
+{
+    if (wanted || choosingDevice || transportSource.isPlaying() || ring.isOwed())
+    {
+        lastBusyMs = nowMs;
+        return;
+    }
+
+    if (nowMs - lastBusyMs < restDelayMs)
+        return;
+
+    // The chain stays hooked to the device manager, so the next output plays it at once.
+    resting = true;
+    stopTimer();
+    deviceManager.closeAudioDevice();
 }
 
 void AlarmPlayer::showDeviceSettings (juce::Component& parent)
@@ -121,6 +185,7 @@ void AlarmPlayer::showDeviceSettings (juce::Component& parent)
                                  : juce::String();
     };
 
+    wake();
     const auto before = running();
 
     juce::AudioDeviceSelectorComponent selector (deviceManager, 0, 0, 2, 2, false, false, true, true);
@@ -163,10 +228,14 @@ void AlarmPlayer::handleAsyncUpdate()
 
 void AlarmPlayer::checkOutput (bool retryNow)
 {
-    if (! connected)
+    if (! connected || resting)
         return;
 
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+    restWhenIdle (nowMs);
+
+    if (resting)
+        return;
 
     if (deviceManager.getCurrentAudioDevice() != nullptr)
     {

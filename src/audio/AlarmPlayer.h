@@ -15,6 +15,11 @@
 // audio settings dialog if it is there, otherwise the first device type's default, otherwise
 // the other types'. While none runs it tries every two seconds and at the start of every
 // sitting. A ring that falls while nothing can sound is played when sound returns.
+//
+// While no bell can be asked for (no sitting runs, the preferences are closed, nothing plays)
+// the output is closed after half a minute: a running stream keeps the sound server and its
+// sink awake for nothing. Wanting it again, playing, or opening the device dialog opens it at
+// once, the same way an output is reopened after a failure.
 class AlarmPlayer final : public juce::AudioIODeviceCallback,
                           private juce::Timer,
                           private juce::AsyncUpdater
@@ -47,6 +52,15 @@ public:
     // A sitting begins: with no output running, one is looked for at once.
     void sittingStarted();
 
+    // Whether a bell may be asked for soon (a sitting runs, or the preferences are open).
+    void setWanted (bool);
+
+    // Closed on purpose, because nothing wanted it; not a failure.
+    bool isResting() const noexcept  { return resting; }
+
+    // How long the output stays open after it was last wanted or played.
+    void setRestDelay (int milliseconds) noexcept { restDelayMs = milliseconds; }
+
     // The modal device selector, centred over `parent`. While it is open the person chooses:
     // nothing is reopened behind their back.
     void showDeviceSettings (juce::Component& parent);
@@ -68,6 +82,8 @@ private:
     void handleAsyncUpdate() override;
 
     void checkOutput (bool retryNow);
+    void restWhenIdle (double nowMs);
+    void wake();
     void outputRuns();
     void startSpan();
     bool reopen();
@@ -89,11 +105,13 @@ private:
     // The audio thread's own measure of its pace, so a racing thread is caught at once.
     juce::int64 paceStartTicks = 0, paceStartFrames = 0;
 
-    // The message thread's: progress over the last span, and when an output was last sought.
-    double spanStartMs = 0.0, lastAttemptMs = 0.0;
+    // The message thread's: progress over the last span, when an output was last sought, and
+    // when a bell could last have been asked for.
+    double spanStartMs = 0.0, lastAttemptMs = 0.0, lastBusyMs = 0.0;
+    int restDelayMs = 30000;
     juce::int64 spanStartFrames = 0;
 
-    bool connected = false, hadOutput = false, choosingDevice = false;
+    bool connected = false, hadOutput = false, choosingDevice = false, wanted = false, resting = false;
     juce::String chosenType, chosenOutput;
     RingLedger ring;
 

@@ -224,7 +224,21 @@ void PreferencesComponent::playAlarm()
 
 void PreferencesComponent::sittingStarted()
 {
+    sittingRuns = true;
+    alarmPlayer.setWanted (true);
     alarmPlayer.sittingStarted();
+}
+
+void PreferencesComponent::sittingStopped()
+{
+    sittingRuns = false;
+    alarmPlayer.setWanted (windowIsShown);
+}
+
+void PreferencesComponent::windowShown (bool isShown)
+{
+    windowIsShown = isShown;
+    alarmPlayer.setWanted (sittingRuns || windowIsShown);
 }
 
 void PreferencesComponent::updatePlayButtons()

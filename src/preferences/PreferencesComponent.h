@@ -31,8 +31,11 @@ public:
     void playAlarm();
     void updatePlayButtons();
 
-    // A sitting begins: the alarm player makes sure an output runs.
+    // A sitting begins: the alarm player makes sure an output runs, and keeps it for the
+    // whole sitting. When it is paused or over, and the window is closed, the output may rest.
     void sittingStarted();
+    void sittingStopped();
+    void windowShown (bool isShown);
 
     // Called each time the alarm is started, so a caller can tell that it rang.
     std::function<void()> onAlarm;
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<juce::Slider> preMinutes, preSeconds, hours, minutes, seconds;
 
     bool settingsChanged = true;
+    bool sittingRuns = false, windowIsShown = false;
 
     std::unique_ptr<juce::Label> instructionsLabel, fileLabel, preTimerLabel, timerLabel, authorLabel;
 

@@ -26,6 +26,15 @@ void PreferencesWindow::closeButtonPressed()
     setVisible (false);
 }
 
+void PreferencesWindow::visibilityChanged()
+{
+    juce::DialogWindow::visibilityChanged();
+
+    // An open window can ring the alarm at any moment: its output must be ready.
+    if (preferencesComponent != nullptr)
+        preferencesComponent->windowShown (isVisible());
+}
+
 bool PreferencesWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     // Escape hides the window whatever modifier keys are held.
@@ -44,3 +53,4 @@ void PreferencesWindow::setMeditationSeconds (int seconds)  { preferencesCompone
 bool PreferencesWindow::consumeSettingsChanged()            { return preferencesComponent->consumeSettingsChanged(); }
 void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }
 void PreferencesWindow::sittingStarted()                    { preferencesComponent->sittingStarted(); }
+void PreferencesWindow::sittingStopped()                    { preferencesComponent->sittingStopped(); }

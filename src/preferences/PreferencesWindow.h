@@ -15,6 +15,7 @@ public:
     ~PreferencesWindow() override;
 
     void closeButtonPressed() override;
+    void visibilityChanged() override;
 
     using juce::DialogWindow::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
@@ -25,6 +26,7 @@ public:
     bool consumeSettingsChanged();
     void playAlarm();
     void sittingStarted();
+    void sittingStopped();
 
     PreferencesComponent& getPreferencesComponent() noexcept { return *preferencesComponent; }
 

@@ -35,6 +35,10 @@ MainComponent::MainComponent (Clock clockToUse)
 
     preferencesWindow = std::make_unique<PreferencesWindow>();
 
+    // The buttons of both windows show their tips while the mouse is over them.
+    tooltipWindow.watch (*this);
+    tooltipWindow.watch (*preferencesWindow);
+
     addKeyListener (this);
     resetCountdown();
 }
@@ -107,6 +111,8 @@ void MainComponent::startCountdown()
 
 void MainComponent::pauseCountdown()
 {
+    preferencesWindow->sittingStopped();
+
     // The open preferences window still needs the timer for its polling.
     if (! preferencesWindow->isVisible())
         stopTimer();

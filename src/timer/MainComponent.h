@@ -4,6 +4,7 @@
 #include "timer/Countdown.h"
 #include "timer/TimeLabel.h"
 #include "app/SleepInhibitor.h"
+#include "app/TooltipsOnHover.h"
 
 class PreferencesWindow;
 
@@ -42,6 +43,7 @@ public:
     juce::TextButton& getStartStopButton() noexcept       { return *startStopButton; }
     juce::TextButton& getResetButton() noexcept           { return *resetButton; }
     PreferencesWindow& getPreferencesWindow() noexcept    { return *preferencesWindow; }
+    TooltipsOnHover& getTooltips() noexcept               { return tooltipWindow; }
     const CountdownState& getCountdownState() const noexcept { return countdown; }
 
 private:
@@ -50,7 +52,7 @@ private:
     void playAlarm();
 
     Clock clock;
-    juce::TooltipWindow tooltipWindow;
+    TooltipsOnHover tooltipWindow;
 
     std::unique_ptr<TimeLabel> timeLabel;
     std::unique_ptr<juce::TextButton> startStopButton;

@@ -2,6 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
+#include "support/AppProcess.h"
 #include "support/MessageLoop.h"
 
 TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
@@ -53,4 +54,36 @@ TEST (MainAppWindow, HandsEveryKeyToThePanelAndReturnsItsAnswer)
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return panel.getStartStopButton().getToggleState(); }));
     EXPECT_FALSE (window.keyPressed (juce::KeyPress (juce::KeyPress::upKey), &window));
     EXPECT_EQ (panel.getTimeLabel().getText(), "01:20:00:0");
+}
+
+// The tips show as ever while the mouse rests on a button; with the mouse elsewhere nothing
+// is left polling for it.
+TEST (MainAppWindow, TipsShowOverTheButtonsAndNothingWatchesTheMouseAwayFromThem)
+{
+    MainAppWindow window;
+    window.centreWithSize (600, 200);
+    window.setVisible (true);
+    auto& panel = *window.getMainComponent();
+
+    const auto visibleTips = []
+    {
+        int count = 0;
+
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                count += tip->isVisible() ? 1 : 0;
+
+        return count;
+    };
+
+    TestDisplay::movePointerAway();
+    MessageLoop::run (300);
+    EXPECT_FALSE (panel.getTooltips().isActive());
+
+    const auto button = panel.getResetButton().getScreenBounds().getCentre();
+    TestDisplay::run ({ "xdotool", "mousemove", juce::String (button.x), juce::String (button.y) });
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return visibleTips() == 1; }, 3000));
+
+    TestDisplay::movePointerAway();
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! panel.getTooltips().isActive() && visibleTips() == 0; }, 2000));
 }

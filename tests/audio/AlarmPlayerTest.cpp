@@ -349,6 +349,53 @@ TEST_F (AlarmPlayerChain, WhenTheDeviceChosenInTheDialogGoesTheDefaultIsUsed)
     EXPECT_EQ (capture.onsets().size(), 1u);
 }
 
+// While nothing can ring the output closes after the rest delay and stays closed: a rest is
+// not a failure to retry. Whatever can ring opens it at once, the sound from its start.
+TEST_F (AlarmPlayerChain, RestsWhileNothingCanRingAndOpensAgainForWhatCan)
+{
+    auto& player = prefs->getAlarmPlayer();
+    auto& devices = prefs->getDeviceManager();
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    player.setRestDelay (300);
+
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2000));
+    EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
+    MessageLoop::run (2500);                     // past the retry of a failed output
+    EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
+
+    const struct { const char* what; std::function<void()> want, release; } wakers[] = {
+        { "a sitting",       [&] { prefs->sittingStarted(); },    [&] { prefs->sittingStopped(); } },
+        { "the open window", [&] { prefs->windowShown (true); },  [&] { prefs->windowShown (false); } },
+    };
+
+    for (const auto& waker : wakers)
+    {
+        waker.want();
+        EXPECT_TRUE (player.isOutputRunning()) << waker.what << ": at once, not at the next check";
+        MessageLoop::run (800);
+        EXPECT_TRUE (player.isOutputRunning()) << waker.what << " keeps it open";
+        waker.release();
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2000)) << waker.what;
+    }
+
+    // Playing opens it too, and it rests again only once the sound is over.
+    const auto heardBefore = capture.onsets().size();
+    const auto asked = JackCapture::now();
+    prefs->playAlarm();
+    EXPECT_TRUE (player.isOutputRunning());
+    MessageLoop::run (700);
+    EXPECT_FALSE (player.isResting());
+
+    const auto onsets = capture.onsets();
+    ASSERT_EQ (onsets.size(), heardBefore + 1);
+    // Opening the device, filling the read-ahead and a period or two of the server.
+    EXPECT_LT ((double) (onsets.back() - asked) / 1000.0, 250.0) << "ms from play to the sound";
+
+    prefs->getStopButton().triggerClick();
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2000));
+}
+
 TEST (AlarmPlayerWithoutDevice, ShowsOneBoxAndGoesOn)
 {
     setenv ("JACK_DEFAULT_SERVER", "kalmora-no-such-server", 1);

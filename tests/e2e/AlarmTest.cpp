@@ -111,6 +111,38 @@ TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
     quit (window);
 }
 
+// Once nothing can ring the output rests (after half a minute; a second here), and the sound
+// server with it. A sitting with no lead-in opens it again as it starts: its chime still
+// comes in the first tick's window, whole, and the output rests again after the sitting.
+TEST_P (RealProgramOn, AfterTheOutputRestedASittingWithoutLeadInStillRingsOnTime)
+{
+    SoundServer server (GetParam());
+    ASSERT_TRUE (server.isRunning());
+    writeSettings (durations (0, 2));
+    auto options = startOptions();
+    server.prepare (options);
+    options.environment.set ("KALMORA_OUTPUT_REST_MS", "1000");
+    app = std::make_unique<AppProcess> (options);
+    const auto window = app->waitForWindow ("Kalmora");
+    ASSERT_NE (window, 0u);
+
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+
+    const auto streamGone = [&]
+    {
+        for (int i = 0; i < 50 && server.hasStreamFrom ("kalmora"); ++i)
+            juce::Thread::sleep (100);
+
+        return ! server.hasStreamFrom ("kalmora");
+    };
+
+    ASSERT_TRUE (streamGone()) << "the output should rest";
+    ringsTwiceOnTime (*recorder, window, 0, 2, "after a rest");
+    EXPECT_TRUE (streamGone()) << "and rest again after the sitting";
+    quit (window);
+}
+
 TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
 {
     SoundServer server (GetParam());

@@ -14,11 +14,18 @@ JackCapture::JackCapture (int seconds, const juce::String& serverName)
     recording.resize ((size_t) jack_get_sample_rate (client) * (size_t) seconds);
     input = jack_port_register (client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, process, this);
+    // A client whose server is gone must not be asked anything more.
+    jack_on_shutdown (client, [] (void* self) { static_cast<JackCapture*> (self)->stopFollowing = true; }, this);
     jack_activate (client);
 }
 
 JackCapture::~JackCapture()
 {
+    stopFollowing = true;
+
+    if (follower.joinable())
+        follower.join();
+
     if (client != nullptr)
     {
         jack_deactivate (client);
@@ -58,28 +65,48 @@ bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
 
     while (juce::Time::getMillisecondCounter() < end)
     {
-        // JACK renames a second client of the same name ("Kalmora-01"): wait until exactly one
-        // is there, so a program that has just quit is not taken for the one that started.
-        const auto pattern = "^" + clientName + "(-[0-9]+)?:";
-
-        if (auto** ports = jack_get_ports (client, pattern.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput))
+        if (connectOnce (clientName))
         {
-            juce::StringArray clients;
+            if (! follower.joinable())
+                follower = std::thread ([this, clientName]
+                {
+                    while (! stopFollowing.load())
+                    {
+                        if (jack_port_connected (input) == 0)
+                            connectOnce (clientName);
 
-            for (auto** p = ports; *p != nullptr; ++p)
-                clients.addIfNotAlreadyThere (juce::String (*p).upToFirstOccurrenceOf (":", false, false));
+                        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                    }
+                });
 
-            const auto ok = clients.size() == 1 && jack_connect (client, ports[0], jack_port_name (input)) == 0;
-            jack_free (ports);
-
-            if (ok)
-                return true;
+            return true;
         }
 
         juce::Thread::sleep (10);
     }
 
     return false;
+}
+
+bool JackCapture::connectOnce (const juce::String& clientName)
+{
+    // JACK renames a second client of the same name ("Kalmora-01"): wait until exactly one
+    // is there, so a program that has just quit is not taken for the one that started.
+    const auto pattern = "^" + clientName + "(-[0-9]+)?:";
+    auto ok = false;
+
+    if (auto** ports = jack_get_ports (client, pattern.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput))
+    {
+        juce::StringArray clients;
+
+        for (auto** p = ports; *p != nullptr; ++p)
+            clients.addIfNotAlreadyThere (juce::String (*p).upToFirstOccurrenceOf (":", false, false));
+
+        ok = clients.size() == 1 && jack_connect (client, ports[0], jack_port_name (input)) == 0;
+        jack_free (ports);
+    }
+
+    return ok;
 }
 
 double JackCapture::sampleRate() const

@@ -3,6 +3,7 @@
 #include "support/SoundRecorder.h"
 #include <jack/jack.h>
 #include <atomic>
+#include <thread>
 
 // Records what a JACK client plays: connects its first output port to a port of its own.
 class JackCapture final : public SoundRecorder
@@ -15,7 +16,9 @@ public:
     bool isOpen() const noexcept { return client != nullptr; }
 
     // Connects the first output port of the named client (e.g. "Kalmora") and starts
-    // recording. Returns false if there is no such port.
+    // recording. Returns false if there is no such port. From then on a client of that name
+    // that comes back (a program that closed its output and opened it again) is connected
+    // within a few milliseconds.
     bool connectTo (const juce::String& clientName, int timeoutMs = 5000) override;
 
     std::vector<float> samples() const override;
@@ -23,6 +26,7 @@ public:
 
 private:
     static int process (jack_nframes_t frames, void* self);
+    bool connectOnce (const juce::String& clientName);
 
     juce::int64 startTime() const override  { return firstTime.load(); }
 
@@ -31,4 +35,7 @@ private:
     std::vector<float> recording;
     std::atomic<size_t> recorded { 0 };
     std::atomic<juce::int64> firstTime { -1 };
+
+    std::atomic<bool> stopFollowing { false };
+    std::thread follower;
 };

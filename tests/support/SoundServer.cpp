@@ -114,6 +114,28 @@ void SoundServer::prepare (AppProcess::Options& options) const
         options.environment.set ("ASAN_OPTIONS", juce::String (asan) + ":detect_leaks=0");
 }
 
+bool SoundServer::hasStreamFrom (const juce::String& program) const
+{
+    juce::ChildProcess list;
+
+    // JACK names the client after the program; PipeWire's ALSA plugin names its stream
+    // "PipeWire ALSA [program]".
+    if (kind == Kind::jack)
+        list.start (juce::StringArray { "env", "JACK_DEFAULT_SERVER=" + name, "jack_lsp" });
+    else
+        list.start (juce::StringArray { "env", "XDG_RUNTIME_DIR=" + folder.getChildFile ("runtime").getFullPathName(),
+                                        "pw-cli", "ls", "Node" });
+
+    const auto lines = juce::StringArray::fromLines (list.readAllProcessOutput().toLowerCase());
+    const auto wanted = program.toLowerCase();
+
+    for (const auto& line : lines)
+        if (kind == Kind::jack ? line.startsWith (wanted + ":") : line.contains ("[" + wanted + "]"))
+            return true;
+
+    return false;
+}
+
 std::unique_ptr<SoundRecorder> SoundServer::record (int seconds) const
 {
     if (kind == Kind::jack)

@@ -26,6 +26,10 @@ public:
     // (the test display's ALSA configuration has none), one on PipeWire no JACK server.
     void prepare (AppProcess::Options&) const;
 
+    // Whether the program of this name (as its process is called) has an output stream open
+    // on the server now.
+    bool hasStreamFrom (const juce::String& program) const;
+
     // Records what plays into the server from now on; must be made again after a restart.
     std::unique_ptr<SoundRecorder> record (int seconds = 60) const;
 
