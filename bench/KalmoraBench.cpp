@@ -6,9 +6,11 @@
 #include "support/AppProcess.h"
 #include "support/JackCapture.h"
 #include "support/MessageLoop.h"
+#include "support/PrivateBus.h"
 #include "support/ScratchHome.h"
 #include <iostream>
 #include <iomanip>
+#include <map>
 
 namespace
 {
@@ -73,15 +75,67 @@ namespace
 
         ~Sitting() { root.deleteRecursively(); }
 
-        std::unique_ptr<AppProcess> start() const
+        std::unique_ptr<AppProcess> start (const juce::StringPairArray& environment = {},
+                                           const juce::StringArray& unset = {}) const
         {
             AppProcess::Options options;
             options.home = home;
             options.workingDirectory = work;
+            options.environment = environment;
+            options.unset = unset;
             return std::make_unique<AppProcess> (options);
         }
 
         juce::File root, home, work;
+    };
+
+    // KDE's KTimer, the peer: a generic countdown timer, run as a person runs it, with a
+    // session bus of its own (it will not start without one).
+    struct Peer
+    {
+        Peer()
+        {
+            root = juce::File::createTempFile ("kalmora-bench-peer");
+            root.getChildFile ("home").createDirectory();
+        }
+
+        ~Peer() { app.reset(); root.deleteRecursively(); }
+
+        static juce::String program() { return TestDisplay::run ({ "sh", "-c", "command -v ktimer" }).trim(); }
+
+        // Starts it; its settings window, or 0.
+        unsigned long start()
+        {
+            AppProcess::Options options;
+            options.program = program();
+            options.home = root.getChildFile ("home");
+            options.workingDirectory = options.home;
+            options.environment.set ("DBUS_SESSION_BUS_ADDRESS", bus.getAddress());
+            app = std::make_unique<AppProcess> (options);
+            return app->waitForWindow (title, 15000);
+        }
+
+        // A new 20-minute job, started: the settings window's New button, the minutes field,
+        // and the start button, where KTimer 22.12 puts them.
+        void startCountdown (unsigned long window)
+        {
+            const auto frame = TestDisplay::geometry (window);
+            TestDisplay::click (frame.getX() + 492, frame.getY() + 23);
+            juce::Thread::sleep (500);
+            TestDisplay::click (frame.getX() + 184, frame.getY() + 227);
+            TestDisplay::keys ("ctrl+a");
+            TestDisplay::type ("20");
+            TestDisplay::keys ("Tab");
+            juce::Thread::sleep (300);
+            TestDisplay::click (frame.getX() + 460, frame.getY() + 195);
+        }
+
+        // Its title ("Timer Settings \u2014 KTimer") is not in Latin-1, so xdotool cannot match
+        // it: its one visible window is the one.
+        static constexpr const char* title = "";
+        juce::File root;
+        PrivateBus bus;
+        std::unique_ptr<AppProcess> app;
     };
 
     juce::Rectangle<int> panelOf (unsigned long window)
@@ -96,50 +150,74 @@ namespace
     }
 
     //==============================================================================
-    // Process figures from /proc.
+    // What a process costs, per thread, from /proc: processor time from schedstat (in
+    // nanoseconds, unlike the clock ticks of stat), and context switches.
+    struct ThreadSample { juce::String name; double cpuSeconds = 0; long long switches = 0; };
+
     struct ProcSample
     {
-        double cpuSeconds = 0;
-        long long switches = 0;
-        long long rssKiB = 0;
-        int threads = 0;
+        std::map<int, ThreadSample> threads;
+        long long rssKiB = 0, shmemKiB = 0;
     };
+
+    long long statusValue (const juce::String& status, const juce::String& key)
+    {
+        for (auto& line : juce::StringArray::fromLines (status))
+            if (line.startsWith (key + ":"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+
+        return 0;
+    }
 
     ProcSample sampleProcess (pid_t pid)
     {
         ProcSample s;
-        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        const juce::File proc ("/proc/" + juce::String (pid));
+        const auto status = proc.getChildFile ("status").loadFileAsString();
+        s.rssKiB = statusValue (status, "VmRSS");
+        s.shmemKiB = statusValue (status, "RssShmem");
 
-        // After the name: state is field 3, utime 14 and stime 15 (1-based), so 11 and 12 here.
-        if (fields.size() > 13)
-            s.cpuSeconds = (double) (fields[11].getLargeIntValue() + fields[12].getLargeIntValue()) / (double) sysconf (_SC_CLK_TCK);
-
-        for (auto& line : juce::StringArray::fromLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString()))
+        for (const auto& task : proc.getChildFile ("task").findChildFiles (juce::File::findDirectories, false))
         {
-            const auto value = line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-
-            if (line.startsWith ("VmRSS:"))                            s.rssKiB = value;
-            else if (line.startsWith ("Threads:"))                     s.threads = (int) value;
-            else if (line.startsWith ("voluntary_ctxt_switches:")
-                     || line.startsWith ("nonvoluntary_ctxt_switches:")) s.switches += value;
+            ThreadSample t;
+            t.name = task.getChildFile ("comm").loadFileAsString().trim();
+            t.cpuSeconds = (double) task.getChildFile ("schedstat").loadFileAsString().upToFirstOccurrenceOf (" ", false, false)
+                                        .getLargeIntValue() / 1.0e9;
+            const auto taskStatus = task.getChildFile ("status").loadFileAsString();
+            t.switches = statusValue (taskStatus, "voluntary_ctxt_switches") + statusValue (taskStatus, "nonvoluntary_ctxt_switches");
+            s.threads[task.getFileName().getIntValue()] = t;
         }
 
         return s;
     }
 
-    // Also counts the process's threads' switches, which /proc/PID/status leaves out.
-    long long threadSwitches (pid_t pid)
+    struct ThreadCost { juce::String name; double cpuPercent, switchesPerSecond; };
+
+    struct Cost
     {
-        long long total = 0;
+        double cpuPercent = 0, switchesPerSecond = 0, rssMiB = 0, privateMiB = 0;
+        std::vector<ThreadCost> threads;
+    };
 
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/" + juce::String (pid) + "/task"), false, "*",
-                                                                juce::File::findDirectories))
-            for (auto& line : juce::StringArray::fromLines (entry.getFile().getChildFile ("status").loadFileAsString()))
-                if (line.startsWith ("voluntary_ctxt_switches:") || line.startsWith ("nonvoluntary_ctxt_switches:"))
-                    total += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    // Threads that started or ended within the window count for the part they were seen.
+    Cost costBetween (const ProcSample& before, const ProcSample& after, double seconds)
+    {
+        Cost c;
+        c.rssMiB = (double) after.rssKiB / 1024.0;
+        c.privateMiB = (double) (after.rssKiB - after.shmemKiB) / 1024.0;
 
-        return total;
+        for (auto& [tid, t] : after.threads)
+        {
+            const auto was = before.threads.find (tid);
+            const auto cpu = t.cpuSeconds - (was != before.threads.end() ? was->second.cpuSeconds : 0.0);
+            const auto switches = t.switches - (was != before.threads.end() ? was->second.switches : 0);
+            c.threads.push_back ({ t.name, 100.0 * cpu / seconds, (double) switches / seconds });
+            c.cpuPercent += 100.0 * cpu / seconds;
+            c.switchesPerSecond += (double) switches / seconds;
+        }
+
+        std::sort (c.threads.begin(), c.threads.end(), [] (auto& a, auto& b) { return a.cpuPercent > b.cpuPercent; });
+        return c;
     }
 
     pid_t displayServerPid()
@@ -149,27 +227,41 @@ namespace
         return (pid_t) found.getIntValue();
     }
 
-    struct Cost { double cpuPercent, switchesPerSecond, rssMiB, threads, displayCpuPercent; };
+    // The program and, beside it, the display server and any sound server processes.
+    struct Measured { Cost program, display, servers; };
 
-    Cost measureCost (pid_t pid, double seconds)
+    Measured measure (pid_t pid, const std::vector<pid_t>& servers, double seconds)
     {
         const auto xvfb = displayServerPid();
-        const auto before = sampleProcess (pid);
-        const auto switchesBefore = threadSwitches (pid);
-        const auto xBefore = xvfb > 0 ? sampleProcess (xvfb).cpuSeconds : 0.0;
+        const auto sampleAll = [&] (std::vector<ProcSample>& into)
+        {
+            into.clear();
+            into.push_back (sampleProcess (pid));
+            into.push_back (sampleProcess (xvfb));
+
+            for (auto server : servers)
+                into.push_back (sampleProcess (server));
+        };
+
+        std::vector<ProcSample> before, after;
+        sampleAll (before);
         const auto start = juce::Time::getMillisecondCounterHiRes();
-
         juce::Thread::sleep ((int) (seconds * 1000));
-
         const auto elapsed = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-        const auto after = sampleProcess (pid);
-        const auto xAfter = xvfb > 0 ? sampleProcess (xvfb).cpuSeconds : 0.0;
+        sampleAll (after);
 
-        return { 100.0 * (after.cpuSeconds - before.cpuSeconds) / elapsed,
-                 (double) (threadSwitches (pid) - switchesBefore) / elapsed,
-                 (double) after.rssKiB / 1024.0,
-                 (double) after.threads,
-                 100.0 * (xAfter - xBefore) / elapsed };
+        Measured m;
+        m.program = costBetween (before[0], after[0], elapsed);
+        m.display = costBetween (before[1], after[1], elapsed);
+
+        for (size_t i = 2; i < before.size(); ++i)
+        {
+            const auto server = costBetween (before[i], after[i], elapsed);
+            m.servers.cpuPercent += server.cpuPercent;
+            m.servers.switchesPerSecond += server.switchesPerSecond;
+        }
+
+        return m;
     }
 
     //==============================================================================
@@ -203,143 +295,309 @@ namespace
     }
 }
 
+namespace
+{
+    // Where the program plays: the JACK server bench/run.sh started, or a PipeWire session.
+    struct Output
+    {
+        juce::String name = "JACK";
+        juce::StringPairArray environment;
+        juce::StringArray unset;
+        std::vector<pid_t> servers;
+    };
+
+    Output pipeWireOutput (const juce::File& session)
+    {
+        Output output;
+        output.name = "PipeWire";
+        output.environment.set ("XDG_RUNTIME_DIR", session.getChildFile ("runtime").getFullPathName());
+        output.environment.set ("JACK_DEFAULT_SERVER", "kalmora-bench-none");
+        output.environment.set ("JACK_NO_START_SERVER", "1");
+        output.unset.add ("ALSA_CONFIG_PATH");
+
+        for (auto* process : { "pipewire", "wireplumber" })
+            output.servers.push_back ((pid_t) session.getChildFile (juce::String (process) + ".pid").loadFileAsString().getIntValue());
+
+        return output;
+    }
+
+    void printThreads (const Cost& cost)
+    {
+        for (auto& t : cost.threads)
+            if (t.cpuPercent >= 0.005 || t.switchesPerSecond >= 0.5)
+                std::cout << "      " << std::left << std::setw (24) << t.name << std::right << std::fixed
+                          << std::setprecision (3) << std::setw (8) << t.cpuPercent << " %"
+                          << std::setprecision (1) << std::setw (10) << t.switchesPerSecond << " switches/s\n";
+    }
+
+    juce::String ratio (double ours, double theirs)
+    {
+        return theirs < 0.005 ? juce::String ("-") : juce::String (ours / theirs, 1) + "x";
+    }
+
+    struct Row { std::string state; Measured kalmora; std::optional<Measured> peer; };
+
+    void printCostTable (const Output& output, const std::vector<Row>& rows, double seconds)
+    {
+        const auto withServer = ! output.servers.empty();
+        std::cout << "\ncost over " << seconds << " s on " << output.name
+                  << (withServer ? " (the server: pipewire and wireplumber together)" : "") << "\n"
+                  << std::left << std::setw (30) << "state" << std::right << std::setw (11) << "Kalmora %"
+                  << std::setw (12) << "switches/s" << std::setw (11) << "KTimer %" << std::setw (12) << "switches/s"
+                  << std::setw (8) << "ratio" << std::setw (11) << "Xvfb %"
+                  << (withServer ? "  server %: with Kalmora, with KTimer" : "") << "\n";
+
+        for (auto& row : rows)
+        {
+            std::cout << std::left << std::setw (30) << row.state << std::right << std::fixed
+                      << std::setprecision (3) << std::setw (11) << row.kalmora.program.cpuPercent
+                      << std::setprecision (1) << std::setw (12) << row.kalmora.program.switchesPerSecond;
+
+            if (row.peer)
+                std::cout << std::setprecision (3) << std::setw (11) << row.peer->program.cpuPercent
+                          << std::setprecision (1) << std::setw (12) << row.peer->program.switchesPerSecond
+                          << std::setw (8) << ratio (row.kalmora.program.cpuPercent, row.peer->program.cpuPercent);
+            else
+                std::cout << std::setw (31) << "";
+
+            std::cout << std::setprecision (3) << std::setw (11) << row.kalmora.display.cpuPercent;
+
+            if (withServer)
+                std::cout << "  " << std::setprecision (3) << row.kalmora.servers.cpuPercent << ", "
+                          << (row.peer ? juce::String (row.peer->servers.cpuPercent, 3) : juce::String ("-"));
+
+            std::cout << "\n    Kalmora: resident " << std::setprecision (1) << row.kalmora.program.rssMiB
+                      << " MB, private " << row.kalmora.program.privateMiB << " MB"
+                      << (withServer ? ", together with the server " + juce::String (row.kalmora.program.cpuPercent
+                                                                                   + row.kalmora.servers.cpuPercent, 3) + " %"
+                                     : juce::String())
+                      << "\n";
+            printThreads (row.kalmora.program);
+
+            if (row.peer)
+            {
+                std::cout << "    KTimer: resident " << row.peer->program.rssMiB << " MB\n";
+                printThreads (row.peer->program);
+            }
+        }
+    }
+
+    // The start of a process to its window on the screen.
+    double startupOf (std::function<std::unique_ptr<AppProcess>()> start, const juce::String& title, std::unique_ptr<AppProcess>& app)
+    {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        app = start();
+
+        while (juce::Time::getMillisecondCounterHiRes() - started < 15000)
+        {
+            juce::StringArray search { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (app->getPid()) };
+
+            if (title.isNotEmpty())
+                search.addArray (juce::StringArray { "--name", "^" + title + "$" });
+
+            if (TestDisplay::run (search).trim().isNotEmpty())
+                return juce::Time::getMillisecondCounterHiRes() - started;
+        }
+
+        return std::nan ("");
+    }
+}
+
 int main (int argc, char** argv)
 {
     int runs = 5;
-    bool longRun = false;
+    bool longRun = false, withPeer = true;
+    double seconds = 30.0;
+    juce::File pipeWireSession;
 
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
 
-        if (arg == "--runs" && i + 1 < argc) runs = juce::jmax (1, juce::String (argv[++i]).getIntValue());
-        else if (arg == "--long")            longRun = true;
+        if (arg == "--runs" && i + 1 < argc)          runs = juce::jmax (1, juce::String (argv[++i]).getIntValue());
+        else if (arg == "--seconds" && i + 1 < argc)  seconds = juce::jmax (1.0, juce::String (argv[++i]).getDoubleValue());
+        else if (arg == "--pipewire" && i + 1 < argc) pipeWireSession = juce::File (juce::String (argv[++i]));
+        else if (arg == "--long")                     longRun = true;
+        else if (arg == "--no-peer")                  withPeer = false;
     }
+
+    withPeer = withPeer && Peer::program().isNotEmpty();
+    const auto output = pipeWireSession == juce::File() ? Output() : pipeWireOutput (pipeWireSession);
 
     const auto scratch = enterScratchHome ("kalmora-bench-home");
 
     juce::ScopedJuceInitialiser_GUI gui;
-
-    std::cout << std::left << std::setw (52) << "figure" << std::right << std::setw (10) << "median"
-              << std::setw (10) << "min" << std::setw (10) << "max" << "\n";
-
-    // 1. Device latency, then alarm timing on the real program.
-    const auto latency = measureDeviceLatency (runs);
-    row ("playAlarm to sound in the JACK graph", latency, "ms");
-    const auto deviceMs = latency.values.empty() ? 0.0 : latency.median();
-
-    Stats chimeLate, endLate, startupMapped;
     int faults = 0;
 
-    for (int i = 0; i < runs; ++i)
+    // The bell's timing and the start-up, on JACK, where the bench can hear the program.
+    if (output.name == "JACK")
     {
-        Sitting sitting (2, 5);
-        const auto started = juce::Time::getMillisecondCounterHiRes();
-        auto app = sitting.start();
-        unsigned long window = 0;
+        std::cout << std::left << std::setw (52) << "figure" << std::right << std::setw (10) << "median"
+                  << std::setw (10) << "min" << std::setw (10) << "max" << "\n";
 
-        // 4. Start-up: from the process start to its window mapped.
-        while (window == 0 && juce::Time::getMillisecondCounterHiRes() - started < 15000)
+        // 1. Device latency, then alarm timing on the real program.
+        const auto latency = measureDeviceLatency (runs);
+        row ("playAlarm to sound in the JACK graph", latency, "ms");
+        const auto deviceMs = latency.values.empty() ? 0.0 : latency.median();
+
+        Stats chimeLate, endLate, startupMapped, peerStartup;
+
+        for (int i = 0; i < runs; ++i)
         {
-            const auto found = TestDisplay::run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                                   juce::String (app->getPid()), "--name", "^Kalmora$" }).trim();
-            window = (unsigned long) found.getLargeIntValue();
-        }
+            Sitting sitting (2, 5);
+            std::unique_ptr<AppProcess> app;
+            const auto startup = startupOf ([&] { return sitting.start(); }, "Kalmora", app);
+            const auto window = app->waitForWindow ("Kalmora", 1000);
 
-        startupMapped.add (juce::Time::getMillisecondCounterHiRes() - started);
-        JackCapture capture;
+            if (! std::isnan (startup))
+                startupMapped.add (startup);
 
-        if (window == 0 || ! capture.connectTo ("Kalmora"))
-        {
-            note ("run " + std::to_string (i) + ": no window or no audio port");
-            ++faults;
-            continue;
-        }
+            JackCapture capture;
 
-        juce::Thread::sleep (800);
-        const auto clicked = capture.now();
-        clickStartStop (window);
-        juce::Thread::sleep (8500);
+            if (window == 0 || ! capture.connectTo ("Kalmora"))
+            {
+                note ("run " + std::to_string (i) + ": no window or no audio port");
+                ++faults;
+                continue;
+            }
 
-        const auto onsets = capture.onsets (true);
-        TestDisplay::requestClose (window);
-        app->waitForExit (5000);
-
-        if (onsets.size() != 2)
-        {
-            note ("run " + std::to_string (i) + ": " + std::to_string (onsets.size()) + " sounds instead of 2");
-            ++faults;
-            continue;
-        }
-
-        // After the end of the lead-in (2 s) and after the end of the meditation (7 s).
-        const auto chime = (double) (onsets[0] - clicked) / 1000.0 - 2000.0 - deviceMs;
-        const auto end = (double) (onsets[1] - clicked) / 1000.0 - 7000.0 - deviceMs;
-        chimeLate.add (chime);
-        endLate.add (end);
-
-        if (chime < 100.0 || chime > 200.0 + 20.0)
-            note ("run " + std::to_string (i) + ": chime " + std::to_string (chime) + " ms after the lead-in, outside 100-200 ms");
-
-        if (end < 100.0 || end > 300.0 + 20.0)
-            note ("run " + std::to_string (i) + ": end alarm " + std::to_string (end) + " ms after the meditation, outside 100-300 ms");
-    }
-
-    row ("start chime after the lead-in ends (2 s / 5 s)", chimeLate, "ms");
-    row ("end alarm after the meditation ends (2 s / 5 s)", endLate, "ms");
-    std::cout << "  (target windows: chime 100-200 ms, end alarm 100-300 ms; the click's own delivery is included)\n";
-    row ("start-up to the main window mapped", startupMapped, "ms", 0);
-
-    // 2. Drift over a 10-minute meditation, on request.
-    if (longRun)
-    {
-        Stats drift;
-        Sitting sitting (0, 600);
-        auto app = sitting.start();
-        const auto window = app->waitForWindow ("Kalmora");
-        JackCapture capture (660);
-
-        if (window != 0 && capture.connectTo ("Kalmora"))
-        {
             juce::Thread::sleep (800);
             const auto clicked = capture.now();
             clickStartStop (window);
-            juce::Thread::sleep (603000);
+            juce::Thread::sleep (8500);
+
             const auto onsets = capture.onsets (true);
-
-            if (onsets.size() == 2)
-                drift.add ((double) (onsets[1] - clicked) / 1000.0 - 600000.0 - deviceMs);
-            else
-                note ("10-minute run: " + std::to_string (onsets.size()) + " sounds instead of 2");
-
             TestDisplay::requestClose (window);
             app->waitForExit (5000);
+
+            if (onsets.size() != 2)
+            {
+                note ("run " + std::to_string (i) + ": " + std::to_string (onsets.size()) + " sounds instead of 2");
+                ++faults;
+                continue;
+            }
+
+            // After the end of the lead-in (2 s) and after the end of the meditation (7 s).
+            const auto chime = (double) (onsets[0] - clicked) / 1000.0 - 2000.0 - deviceMs;
+            const auto end = (double) (onsets[1] - clicked) / 1000.0 - 7000.0 - deviceMs;
+            chimeLate.add (chime);
+            endLate.add (end);
+
+            if (chime < 100.0 || chime > 200.0 + 20.0)
+                note ("run " + std::to_string (i) + ": chime " + std::to_string (chime) + " ms after the lead-in, outside 100-200 ms");
+
+            if (end < 100.0 || end > 300.0 + 20.0)
+                note ("run " + std::to_string (i) + ": end alarm " + std::to_string (end) + " ms after the meditation, outside 100-300 ms");
         }
 
-        row ("end alarm after a 10-minute meditation ends", drift, "ms");
+        if (withPeer)
+        {
+            for (int i = 0; i < runs; ++i)
+            {
+                Peer peer;
+                const auto startup = startupOf ([&]
+                {
+                    AppProcess::Options options;
+                    options.program = Peer::program();
+                    options.home = peer.root.getChildFile ("home");
+                    options.workingDirectory = options.home;
+                    options.environment.set ("DBUS_SESSION_BUS_ADDRESS", peer.bus.getAddress());
+                    return std::make_unique<AppProcess> (options);
+                }, Peer::title, peer.app);
+
+                if (! std::isnan (startup))
+                    peerStartup.add (startup);
+            }
+        }
+
+        row ("start chime after the lead-in ends (2 s / 5 s)", chimeLate, "ms");
+        row ("end alarm after the meditation ends (2 s / 5 s)", endLate, "ms");
+        std::cout << "  (target windows: chime 100-200 ms, end alarm 100-300 ms; the click's own delivery is included)\n";
+        row ("start-up to the main window mapped", startupMapped, "ms", 0);
+
+        if (withPeer)
+            row ("KTimer: start-up to its window mapped", peerStartup, "ms", 0);
+
+        // 2. Drift over a 10-minute meditation, on request.
+        if (longRun)
+        {
+            Stats drift;
+            Sitting sitting (0, 600);
+            auto app = sitting.start();
+            const auto window = app->waitForWindow ("Kalmora");
+            JackCapture capture (660);
+
+            if (window != 0 && capture.connectTo ("Kalmora"))
+            {
+                juce::Thread::sleep (800);
+                const auto clicked = capture.now();
+                clickStartStop (window);
+                juce::Thread::sleep (603000);
+                const auto onsets = capture.onsets (true);
+
+                if (onsets.size() == 2)
+                    drift.add ((double) (onsets[1] - clicked) / 1000.0 - 600000.0 - deviceMs);
+                else
+                    note ("10-minute run: " + std::to_string (onsets.size()) + " sounds instead of 2");
+
+                TestDisplay::requestClose (window);
+                app->waitForExit (5000);
+            }
+
+            row ("end alarm after a 10-minute meditation ends", drift, "ms");
+        }
     }
 
-    // 3. Cost while sitting, 30 s each.
-    struct Phase { const char* name; int leadIn, meditation; bool click, preferences; };
+    // 3. Cost while sitting, beside KTimer doing the same.
+    struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts; };
     const Phase phases[] = {
-        { "idle, stopped",              20, 1200, false, false },
-        { "counting down, lead-in",     59, 1200, true,  false },
-        { "counting down, meditation",  0,  1200, true,  false },
-        { "preferences open, stopped",  20, 1200, false, true },
+        { "stopped, stream running",    20, 1200, false, false, 1 << 30, false },
+        { "stopped, stream resting",    20, 1200, false, false, 1000,    false },
+        { "counting down, meditation",  0,  1200, true,  false, 1000,    true },
+        { "counting down, lead-in",     59, 1200, true,  false, 1000,    true },
+        { "preferences open, stopped",  20, 1200, false, true,  1000,    false },
     };
 
-    std::cout << "\n" << std::left << std::setw (30) << "cost over 30 s" << std::right << std::setw (10) << "CPU %"
-              << std::setw (14) << "switches/s" << std::setw (10) << "RSS MB" << std::setw (10) << "threads"
-              << std::setw (12) << "Xvfb CPU %" << "\n";
+    std::optional<Measured> peerIdle, peerCounting;
+
+    if (withPeer)
+    {
+        for (const auto counting : { false, true })
+        {
+            Peer peer;
+            const auto window = peer.start();
+
+            if (window == 0)
+            {
+                note ("KTimer did not show its window");
+                break;
+            }
+
+            if (counting)
+                peer.startCountdown (window);
+
+            TestDisplay::movePointerAway();
+            juce::Thread::sleep (3000);
+            (counting ? peerCounting : peerIdle) = measure (peer.app->getPid(), output.servers, seconds);
+        }
+    }
+
+    std::vector<Row> rows;
 
     for (const auto& phase : phases)
     {
         Sitting sitting (phase.leadIn, phase.meditation);
-        auto app = sitting.start();
+        auto environment = output.environment;
+        environment.set ("KALMORA_OUTPUT_REST_MS", juce::String (phase.restMs));
+        auto app = sitting.start (environment, output.unset);
         const auto window = app->waitForWindow ("Kalmora");
 
         if (window == 0)
+        {
+            note (std::string ("no window for ") + phase.name);
+            ++faults;
             continue;
+        }
 
         juce::Thread::sleep (1000);
 
@@ -356,16 +614,17 @@ int main (int argc, char** argv)
         }
 
         TestDisplay::movePointerAway();
-        const auto cost = measureCost (app->getPid(), 30.0);
+        // Past the rest delay where the phase has one, so a resting output is measured at rest.
+        juce::Thread::sleep (2000);
 
-        std::cout << std::left << std::setw (30) << phase.name << std::right << std::fixed << std::setprecision (2)
-                  << std::setw (10) << cost.cpuPercent << std::setw (14) << std::setprecision (1) << cost.switchesPerSecond
-                  << std::setw (10) << cost.rssMiB << std::setw (10) << std::setprecision (0) << cost.threads
-                  << std::setw (12) << std::setprecision (2) << cost.displayCpuPercent << "\n";
+        rows.push_back ({ phase.name, measure (app->getPid(), output.servers, seconds),
+                          phase.peerCounts ? peerCounting : peerIdle });
 
         TestDisplay::requestClose (window);
         app->waitForExit (5000);
     }
+
+    printCostTable (output, rows, seconds);
 
     std::cout << "\nfaults: " << faults << "\n";
     scratch.deleteRecursively();

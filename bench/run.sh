@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Builds Kalmora in release mode and measures it on a virtual display with the headless JACK
-# server: alarm timing, start-up, and what it costs while you sit. Prints one table.
-#   bash bench/run.sh [--runs N] [--long]      (--long adds a 10-minute drift run)
+# Builds Kalmora in release mode and measures it on a virtual display beside KDE's KTimer, a
+# generic countdown timer doing the same job: alarm timing and start-up on a headless JACK
+# server, then what each costs while a person sits, per thread, on JACK and on PipeWire.
+#   bash bench/run.sh [--runs N] [--seconds S] [--long]
+#     --runs      timing and start-up runs (5)
+#     --seconds   length of each cost window (30)
+#     --long      adds a 10-minute sitting for drift
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BENCH_BUILD_DIR:-$root/build-release}"
 
 bash "$root/scripts/install-deps.sh"
+# The peer is the benchmark's own dependency, not the program's.
+if ! dpkg-query -W -f='${Status}' ktimer 2>/dev/null | grep -q "install ok installed"; then
+    echo "bench: installing ktimer"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends ktimer
+fi
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target kalmora_bench
 
@@ -16,5 +28,14 @@ kalmora_start_jack
 kalmora_fresh_home
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -g | awk '/Mem:/ {print $2}') GiB"
-echo "JACK: dummy driver, 48000 Hz, 1024-frame periods"
+echo "JACK: dummy driver, 48000 Hz, 1024-frame periods; KTimer $(dpkg-query -W -f='${Version}' ktimer)"
 "$build/bench/kalmora_bench" "$@" 2> /dev/null
+
+# The same costs on a PipeWire session (a null sink that keeps time), reached through ALSA's
+# "default" as on most desktops.
+session=$(mktemp -d)
+# (headless.sh's own clean-up runs after this one)
+trap 'bash "$root/scripts/pipewire-session.sh" stop "$session" > /dev/null 2>&1 || true; rm -rf "$session"; kalmora_headless_stop' EXIT
+bash "$root/scripts/pipewire-session.sh" start "$session"
+echo "PipeWire $(pipewire --version | awk '/libpipewire/ {print $NF}'), a null sink"
+"$build/bench/kalmora_bench" --pipewire "$session" "$@" 2> /dev/null

@@ -23,7 +23,7 @@ AppProcess::AppProcess (const Options& options)
     for (auto& a : options.launcher)
         args.push_back (a.toStdString());
 
-    args.push_back (KALMORA_APP_PATH);
+    args.push_back (options.program.isNotEmpty() ? options.program.toStdString() : std::string (KALMORA_APP_PATH));
 
     for (auto& a : options.arguments)
         args.push_back (a.toStdString());
@@ -103,8 +103,12 @@ unsigned long AppProcess::waitForWindow (const juce::String& title, int timeoutM
 
     while (juce::Time::getMillisecondCounter() < end)
     {
-        const auto found = TestDisplay::run ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
-                                               "--name", "^" + title + "$" }).trim();
+        juce::StringArray search { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid) };
+
+        if (title.isNotEmpty())
+            search.addArray (juce::StringArray { "--name", "^" + title + "$" });
+
+        const auto found = TestDisplay::run (search).trim();
 
         if (found.isNotEmpty())
         {

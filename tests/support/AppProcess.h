@@ -18,6 +18,7 @@ public:
         juce::StringArray unset;            // taken out of it
         bool withoutHome = false;           // starts it with HOME unset (home is then unused)
         juce::StringArray launcher;         // a command that runs the program, given its path last
+        juce::String program;               // another program to run instead, by absolute path
     };
 
     explicit AppProcess (const Options&);
@@ -25,7 +26,8 @@ public:
 
     pid_t getPid() const noexcept { return pid; }
 
-    // The X id of its visible window with exactly this title, or 0 after the timeout.
+    // The X id of its visible window with exactly this title (any visible window of it when
+    // the title is empty), or 0 after the timeout.
     unsigned long waitForWindow (const juce::String& title, int timeoutMs = 15000) const;
 
     // The exit code, or nothing if it still runs after the timeout.
