@@ -614,8 +614,9 @@ int main (int argc, char** argv)
         }
 
         TestDisplay::movePointerAway();
-        // Past the rest delay where the phase has one, so a resting output is measured at rest.
-        juce::Thread::sleep (2000);
+        // Past the rest delay where the phase has one, so a resting output is measured at rest,
+        // and past the 6-second chime of a sitting without a lead-in: the count is measured.
+        juce::Thread::sleep (phase.click && phase.leadIn == 0 ? 7000 : 2000);
 
         rows.push_back ({ phase.name, measure (app->getPid(), output.servers, seconds),
                           phase.peerCounts ? peerCounting : peerIdle });

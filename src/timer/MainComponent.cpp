@@ -156,6 +156,11 @@ void MainComponent::timerCallback()
                 break;
         }
 
+        // Drawn now, in this tick, rather than at the window's next frame: the count costs one
+        // wake-up of the program a tick, not two.
+        if (auto* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+
         return;
     }
 
