@@ -1,12 +1,5 @@
 #include "audio/FfmpegAudioFormat.h"
-
-extern "C"
-{
-   #include <libavcodec/avcodec.h>
-   #include <libavformat/avformat.h>
-   #include <libavutil/opt.h>
-   #include <libswresample/swresample.h>
-}
+#include "audio/FfmpegLibrary.h"
 
 namespace
 {
@@ -50,42 +43,42 @@ namespace
     class FfmpegReader final : public juce::AudioFormatReader
     {
     public:
-        explicit FfmpegReader (juce::InputStream* source)
-            : juce::AudioFormatReader (source, "FFmpeg")
+        FfmpegReader (juce::InputStream* source, const FfmpegLibrary& library)
+            : juce::AudioFormatReader (source, "FFmpeg"), ff (library)
         {
         }
 
         ~FfmpegReader() override
         {
-            swr_free (&resampler);
-            av_frame_free (&frame);
-            av_packet_free (&packet);
-            avcodec_free_context (&codec);
-            avformat_close_input (&format);
+            ff.swr_free (&resampler);
+            ff.av_frame_free (&frame);
+            ff.av_packet_free (&packet);
+            ff.avcodec_free_context (&codec);
+            ff.avformat_close_input (&format);
 
             if (io != nullptr)
             {
-                av_freep (&io->buffer);
-                avio_context_free (&io);
+                ff.av_freep (&io->buffer);
+                ff.avio_context_free (&io);
             }
         }
 
         bool open()
         {
-            auto* ioBuffer = static_cast<unsigned char*> (av_malloc (ioBufferSize));
+            auto* ioBuffer = static_cast<unsigned char*> (ff.av_malloc (ioBufferSize));
 
             if (ioBuffer == nullptr)
                 return false;
 
-            io = avio_alloc_context (ioBuffer, ioBufferSize, 0, input, readFromStream, nullptr, seekInStream);
+            io = ff.avio_alloc_context (ioBuffer, ioBufferSize, 0, input, readFromStream, nullptr, seekInStream);
 
             if (io == nullptr)
             {
-                av_free (ioBuffer);
+                ff.av_free (ioBuffer);
                 return false;
             }
 
-            format = avformat_alloc_context();
+            format = ff.avformat_alloc_context();
 
             if (format == nullptr)
                 return false;
@@ -93,26 +86,26 @@ namespace
             format->pb = io;
             format->flags |= AVFMT_FLAG_CUSTOM_IO;
             format->io_open = refuseNestedOpen;
-            format->format_whitelist = av_strdup (allowedDemuxers);
+            format->format_whitelist = ff.av_strdup (allowedDemuxers);
 
-            if (avformat_open_input (&format, nullptr, nullptr, nullptr) < 0)
+            if (ff.avformat_open_input (&format, nullptr, nullptr, nullptr) < 0)
                 return false; // frees the context and nulls the pointer
 
-            if (avformat_find_stream_info (format, nullptr) < 0)
+            if (ff.avformat_find_stream_info (format, nullptr) < 0)
                 return false;
 
             const AVCodec* decoder = nullptr;
-            streamIndex = av_find_best_stream (format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+            streamIndex = ff.av_find_best_stream (format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
 
             if (streamIndex < 0 || decoder == nullptr)
                 return false;
 
             auto* stream = format->streams[streamIndex];
-            codec = avcodec_alloc_context3 (decoder);
+            codec = ff.avcodec_alloc_context3 (decoder);
 
             if (codec == nullptr
-                || avcodec_parameters_to_context (codec, stream->codecpar) < 0
-                || avcodec_open2 (codec, decoder, nullptr) < 0)
+                || ff.avcodec_parameters_to_context (codec, stream->codecpar) < 0
+                || ff.avcodec_open2 (codec, decoder, nullptr) < 0)
                 return false;
 
             const auto channels = codec->ch_layout.nb_channels;
@@ -120,13 +113,13 @@ namespace
             if (codec->sample_rate <= 0 || channels <= 0)
                 return false;
 
-            if (swr_alloc_set_opts2 (&resampler, &codec->ch_layout, AV_SAMPLE_FMT_FLTP, codec->sample_rate,
+            if (ff.swr_alloc_set_opts2 (&resampler, &codec->ch_layout, AV_SAMPLE_FMT_FLTP, codec->sample_rate,
                                      &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0, nullptr) < 0
-                || swr_init (resampler) < 0)
+                || ff.swr_init (resampler) < 0)
                 return false;
 
-            frame = av_frame_alloc();
-            packet = av_packet_alloc();
+            frame = ff.av_frame_alloc();
+            packet = ff.av_packet_alloc();
 
             if (frame == nullptr || packet == nullptr)
                 return false;
@@ -141,9 +134,9 @@ namespace
             const AVRational perSample { 1, codec->sample_rate };
 
             if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-                lengthInSamples = av_rescale_q (stream->duration, timeBase, perSample);
+                lengthInSamples = ff.av_rescale_q (stream->duration, timeBase, perSample);
             else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
-                lengthInSamples = av_rescale_q (format->duration, AVRational { 1, AV_TIME_BASE }, perSample);
+                lengthInSamples = ff.av_rescale_q (format->duration, AVRational { 1, AV_TIME_BASE }, perSample);
             else
                 return false;
 
@@ -201,12 +194,12 @@ namespace
         {
             for (;;)
             {
-                const auto received = avcodec_receive_frame (codec, frame);
+                const auto received = ff.avcodec_receive_frame (codec, frame);
 
                 if (received == 0)
                 {
                     const auto ok = convertFrame();
-                    av_frame_unref (frame);
+                    ff.av_frame_unref (frame);
 
                     if (ok)
                         return true;
@@ -220,17 +213,17 @@ namespace
                 if (draining)
                     return false;
 
-                if (av_read_frame (format, packet) < 0)
+                if (ff.av_read_frame (format, packet) < 0)
                 {
                     draining = true;
-                    avcodec_send_packet (codec, nullptr);
+                    ff.avcodec_send_packet (codec, nullptr);
                     continue;
                 }
 
                 if (packet->stream_index == streamIndex)
-                    avcodec_send_packet (codec, packet); // a damaged packet is skipped
+                    ff.avcodec_send_packet (codec, packet); // a damaged packet is skipped
 
-                av_packet_unref (packet);
+                ff.av_packet_unref (packet);
             }
         }
 
@@ -238,14 +231,14 @@ namespace
         // the sample asked for. Returns false when nothing of the frame is wanted.
         bool convertFrame()
         {
-            const auto needed = swr_get_out_samples (resampler, frame->nb_samples);
+            const auto needed = ff.swr_get_out_samples (resampler, frame->nb_samples);
 
             if (needed <= 0)
                 return false;
 
             decoded.setSize ((int) numChannels, needed, false, false, true);
 
-            const auto converted = swr_convert (resampler,
+            const auto converted = ff.swr_convert (resampler,
                                                 const_cast<uint8_t**> (reinterpret_cast<uint8_t* const*> (decoded.getArrayOfWritePointers())), needed,
                                                 const_cast<const uint8_t**> (frame->extended_data), frame->nb_samples);
 
@@ -264,14 +257,15 @@ namespace
         // the alarm always restarts from 0, where this costs nothing.
         void seekTo (juce::int64 sample)
         {
-            av_seek_frame (format, streamIndex, startTime, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers (codec);
-            swr_init (resampler);
+            ff.av_seek_frame (format, streamIndex, startTime, AVSEEK_FLAG_BACKWARD);
+            ff.avcodec_flush_buffers (codec);
+            ff.swr_init (resampler);
             draining = false;
             decodedSamples = decodedReadPos = 0;
             samplesToSkip = sample;
         }
 
+        const FfmpegLibrary& ff;
         AVIOContext* io = nullptr;
         AVFormatContext* format = nullptr;
         AVCodecContext* codec = nullptr;
@@ -296,7 +290,6 @@ namespace
 FfmpegAudioFormat::FfmpegAudioFormat()
     : juce::AudioFormat ("FFmpeg", juce::StringArray (".mov", ".mp3", ".mp4"))
 {
-    av_log_set_level (AV_LOG_QUIET);
 }
 
 FfmpegAudioFormat::~FfmpegAudioFormat() = default;
@@ -310,10 +303,17 @@ bool FfmpegAudioFormat::isCompressed()                       { return true; }
 juce::AudioFormatReader* FfmpegAudioFormat::createReaderFor (juce::InputStream* sourceStream,
                                                              bool deleteStreamIfOpeningFails)
 {
-    if (sourceStream == nullptr)
-        return nullptr;
+    auto* library = FfmpegLibrary::get();
 
-    auto reader = std::make_unique<FfmpegReader> (sourceStream);
+    if (sourceStream == nullptr || library == nullptr)
+    {
+        if (deleteStreamIfOpeningFails)
+            delete sourceStream;
+
+        return nullptr;
+    }
+
+    auto reader = std::make_unique<FfmpegReader> (sourceStream, *library);
 
     if (reader->open())
         return reader.release();
