@@ -382,24 +382,17 @@ namespace
         }
     }
 
-    // The start of a process to its window on the screen.
-    double startupOf (std::function<std::unique_ptr<AppProcess>()> start, const juce::String& title, std::unique_ptr<AppProcess>& app)
+    // From the start of a process to its first window mapped, timed by the X client, which
+    // hears of the map from the X server itself (no polling), then ends the program.
+    double timedStartup (AppProcess::Options options)
     {
-        const auto started = juce::Time::getMillisecondCounterHiRes();
-        app = start();
-
-        while (juce::Time::getMillisecondCounterHiRes() - started < 15000)
-        {
-            juce::StringArray search { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (app->getPid()) };
-
-            if (title.isNotEmpty())
-                search.addArray (juce::StringArray { "--name", "^" + title + "$" });
-
-            if (TestDisplay::run (search).trim().isNotEmpty())
-                return juce::Time::getMillisecondCounterHiRes() - started;
-        }
-
-        return std::nan ("");
+        const auto file = juce::File::createTempFile (".startup");
+        options.launcher = { KALMORA_XCLIENT_PATH, "startup", file.getFullPathName() };
+        AppProcess timer (options);
+        timer.waitForExit (20000);
+        const auto ms = file.loadFileAsString().getDoubleValue();
+        file.deleteFile();
+        return ms > 0.0 ? ms : std::nan ("");
     }
 }
 
@@ -440,18 +433,13 @@ int main (int argc, char** argv)
         row ("playAlarm to sound in the JACK graph", latency, "ms");
         const auto deviceMs = latency.values.empty() ? 0.0 : latency.median();
 
-        Stats chimeLate, endLate, startupMapped, peerStartup;
+        Stats chimeLate, endLate;
 
         for (int i = 0; i < runs; ++i)
         {
             Sitting sitting (2, 5);
-            std::unique_ptr<AppProcess> app;
-            const auto startup = startupOf ([&] { return sitting.start(); }, "Kalmora", app);
-            const auto window = app->waitForWindow ("Kalmora", 1000);
-
-            if (! std::isnan (startup))
-                startupMapped.add (startup);
-
+            auto app = sitting.start();
+            const auto window = app->waitForWindow ("Kalmora");
             JackCapture capture;
 
             if (window == 0 || ! capture.connectTo ("Kalmora"))
@@ -490,33 +478,9 @@ int main (int argc, char** argv)
                 note ("run " + std::to_string (i) + ": end alarm " + std::to_string (end) + " ms after the meditation, outside 100-300 ms");
         }
 
-        if (withPeer)
-        {
-            for (int i = 0; i < runs; ++i)
-            {
-                Peer peer;
-                const auto startup = startupOf ([&]
-                {
-                    AppProcess::Options options;
-                    options.program = Peer::program();
-                    options.home = peer.root.getChildFile ("home");
-                    options.workingDirectory = options.home;
-                    options.environment.set ("DBUS_SESSION_BUS_ADDRESS", peer.bus.getAddress());
-                    return std::make_unique<AppProcess> (options);
-                }, Peer::title, peer.app);
-
-                if (! std::isnan (startup))
-                    peerStartup.add (startup);
-            }
-        }
-
         row ("start chime after the lead-in ends (2 s / 5 s)", chimeLate, "ms");
         row ("end alarm after the meditation ends (2 s / 5 s)", endLate, "ms");
         std::cout << "  (target windows: chime 100-200 ms, end alarm 100-300 ms; the click's own delivery is included)\n";
-        row ("start-up to the main window mapped", startupMapped, "ms", 0);
-
-        if (withPeer)
-            row ("KTimer: start-up to its window mapped", peerStartup, "ms", 0);
 
         // 2. Drift over a 10-minute meditation, on request.
         if (longRun)
@@ -548,7 +512,47 @@ int main (int argc, char** argv)
         }
     }
 
-    // 3. Cost while sitting, beside KTimer doing the same.
+    // 3. Start-up, beside KTimer's.
+    {
+        Stats kalmora, ktimer;
+
+        for (int i = 0; i < runs; ++i)
+        {
+            Sitting sitting (20, 1200);
+            AppProcess::Options options;
+            options.home = sitting.home;
+            options.workingDirectory = sitting.work;
+            options.environment = output.environment;
+            options.unset = output.unset;
+            const auto ms = timedStartup (options);
+
+            if (! std::isnan (ms))
+                kalmora.add (ms);
+
+            if (withPeer)
+            {
+                Peer peer;
+                AppProcess::Options peerOptions;
+                peerOptions.program = Peer::program();
+                peerOptions.home = peer.root.getChildFile ("home");
+                peerOptions.workingDirectory = peerOptions.home;
+                peerOptions.environment.set ("DBUS_SESSION_BUS_ADDRESS", peer.bus.getAddress());
+                const auto peerMs = timedStartup (peerOptions);
+
+                if (! std::isnan (peerMs))
+                    ktimer.add (peerMs);
+            }
+        }
+
+        std::cout << "\n" << std::left << std::setw (52) << "start-up" << std::right << std::setw (10) << "median"
+                  << std::setw (10) << "min" << std::setw (10) << "max" << "\n";
+        row ("start-up to the main window mapped (" + output.name.toStdString() + ")", kalmora, "ms", 0);
+
+        if (withPeer)
+            row ("KTimer: start-up to its window mapped", ktimer, "ms", 0);
+    }
+
+    // 4. Cost while sitting, beside KTimer doing the same.
     struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts; };
     const Phase phases[] = {
         { "stopped, stream running",    20, 1200, false, false, 1 << 30, false },

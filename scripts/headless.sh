@@ -51,7 +51,7 @@ kalmora_start_jack() {
     # JACK keeps a registry of servers in shared memory with room for only a few; servers that
     # were killed stay in it. With no server running at all, nothing uses it: start afresh.
     if ! pgrep -x jackd > /dev/null && ! pgrep -x jackdbus > /dev/null; then
-        rm -f /dev/shm/jack-shm-registry /dev/shm/jack-[0-9]* /dev/shm/jack_sem.* /dev/shm/jack_*
+        rm -rf /dev/shm/jack-shm-registry /dev/shm/jack-[0-9]* /dev/shm/jack_sem.* /dev/shm/jack_*
     fi
 
     # ALSA without a single device, so JACK is what the program finds: with pipewire-alsa
