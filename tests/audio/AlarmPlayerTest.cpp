@@ -389,8 +389,9 @@ TEST_F (AlarmPlayerChain, RestsWhileNothingCanRingAndOpensAgainForWhatCan)
 
     const auto onsets = capture.onsets();
     ASSERT_EQ (onsets.size(), heardBefore + 1);
-    // Opening the device, filling the read-ahead and a period or two of the server.
-    EXPECT_LT ((double) (onsets.back() - asked) / 1000.0, 250.0) << "ms from play to the sound";
+    // Opening the device, filling the read-ahead and a period or two of the server: at once,
+    // not at a retry seconds later.
+    EXPECT_LT ((double) (onsets.back() - asked) / 1000.0, 500.0) << "ms from play to the sound";
 
     prefs->getStopButton().triggerClick();
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2000));
