@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "support/ScratchHome.h"
+#include <dlfcn.h>
 
 int main (int argc, char** argv)
 {
@@ -12,6 +13,12 @@ int main (int argc, char** argv)
 
     int result = 0;
     {
+        // JUCE unloads Xlib when it shuts down. Xlib keeps the locale and input-method tables
+        // it sets up when a window first takes the keyboard focus for the life of the process;
+        // once the library is gone, the leak checker can no longer tell whose they were and
+        // reports them. Kept loaded, they stay Xlib's (its tables are suppressed by name).
+        dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
+
         juce::ScopedJuceInitialiser_GUI gui;
         juce::LookAndFeel_V2 lookAndFeel; // the program's own look
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
