@@ -1,42 +1,38 @@
 // Arbitrary bytes as the settings file, read the way the preferences panel reads it.
-#include "preferences/DurationText.h"
 #include "preferences/SettingsFile.h"
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const auto home = []
+    static const auto file = []
     {
-        const auto dir = juce::File::createTempFile ("kalmora-fuzz-home");
-        dir.getChildFile (".Kalmora").createDirectory();
-        setenv ("HOME", dir.getFullPathName().toRawUTF8(), 1);
-        return dir;
+        const auto home = juce::File::createTempFile ("kalmora-fuzz-home");
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        const auto settingsFile = SettingsFile::options().getDefaultFile();
+        settingsFile.getParentDirectory().createDirectory();
+        return settingsFile;
     }();
 
-    home.getChildFile (".Kalmora/Kalmora.settings").replaceWithData (data, size);
+    file.replaceWithData (data, size);
 
     if (auto settings = SettingsFile::open())
     {
-        const std::pair<const char*, int> sliders[] = {
-            { "preMinutesSlider", 59 }, { "preSecondsSlider", 59 }, { "hoursSlider", 24 },
-            { "minutesSlider", 59 }, { "secondsSlider", 59 },
-        };
-
-        for (auto& [key, maximum] : sliders)
+        // Whatever the file holds, the panel is given durations its sliders can show.
+        for (auto& duration : SettingsFile::durations)
         {
-            const auto value = juce::jlimit (0, maximum, DurationText::parse (settings->getValue (key, "0")));
+            const auto value = SettingsFile::readDuration (*settings, duration);
 
-            if (value < 0 || value > maximum)
+            if (value < 0 || value > duration.maximum)
                 std::abort();
         }
 
-        settings->getValue ("audioFile", {});
+        settings->getValue (SettingsFile::alarmFileKey, {});
         settings->setNeedsToBeSaved (false); // the next input is written by the harness, not by this
     }
 
     // A copy kept aside is the harness's to clean up.
-    for (const auto& f : home.getChildFile (".Kalmora").findChildFiles (juce::File::findFiles, false, "*.unreadable*"))
+    for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.unreadable*"))
         f.deleteFile();
 
     return 0;

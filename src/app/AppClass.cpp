@@ -22,4 +22,4 @@ void AppClass::shutdown()
 }
 
 const juce::String AppClass::getApplicationName()    { return "Kalmora"; }
-const juce::String AppClass::getApplicationVersion() { return "0.5"; }
+const juce::String AppClass::getApplicationVersion() { return KALMORA_VERSION; }

@@ -18,10 +18,12 @@ public:
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
 
-private:
     // The classic look draws dark text on light fills, which the program's ivory windows and
     // white buttons were chosen for; the default dark scheme would hide the texts.
-    juce::LookAndFeel_V2 lookAndFeel;
+    using LookAndFeel = juce::LookAndFeel_V2;
+
+private:
+    LookAndFeel lookAndFeel;
     std::unique_ptr<MainAppWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (AppClass)

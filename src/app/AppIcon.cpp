@@ -19,7 +19,7 @@ juce::Image AppIcon::create (int size)
     const auto gap = juce::MathConstants<float>::pi / 3.0f; // open towards two o'clock
     enso.addCentredArc (ring.getCentreX(), ring.getCentreY(), ring.getWidth() * 0.5f, ring.getHeight() * 0.5f,
                         0.0f, gap + 0.35f, gap - 0.35f + juce::MathConstants<float>::twoPi, true);
-    g.setColour (juce::Colour (0xfffffff0));
+    g.setColour (juce::Colours::ivory);
     g.strokePath (enso, juce::PathStrokeType (juce::jmax (1.5f, s * 0.09f), juce::PathStrokeType::curved,
                                               juce::PathStrokeType::rounded));
 

@@ -3,7 +3,7 @@
 #include "timer/MainComponent.h"
 
 MainAppWindow::MainAppWindow()
-    : juce::DocumentWindow ("Kalmora", juce::Colour (0xfffffff0), juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true)
 {
     setResizable (true, false);
     setTitleBarHeight (20);

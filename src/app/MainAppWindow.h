@@ -11,6 +11,7 @@ class MainAppWindow final : public juce::DocumentWindow,
                             public juce::KeyListener
 {
 public:
+    static constexpr const char* title = "Kalmora";
     static constexpr int preferencesMenuItemId = 8192;
 
     MainAppWindow();

@@ -192,7 +192,7 @@ void AlarmPlayer::showDeviceSettings (juce::Component& parent)
     selector.setSize (500, 450);
 
     choosingDevice = true;
-    juce::DialogWindow::showModalDialog ("Audio Settings", &selector, &parent, juce::Colours::azure, true, false, false);
+    juce::DialogWindow::showModalDialog (deviceSettingsTitle, &selector, &parent, juce::Colours::azure, true, false, false);
     choosingDevice = false;
 
     // A device the person picked is the one to go back to after a failure.

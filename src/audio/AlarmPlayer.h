@@ -25,6 +25,8 @@ class AlarmPlayer final : public juce::AudioIODeviceCallback,
                           private juce::AsyncUpdater
 {
 public:
+    static constexpr const char* deviceSettingsTitle = "Audio Settings";
+
     AlarmPlayer();
     ~AlarmPlayer() override;
 

@@ -4,16 +4,6 @@
 #include "preferences/SettingsFile.h"
 #include "audio/AlarmFormats.h"
 
-namespace Keys
-{
-    static const juce::String preMinutes = "preMinutesSlider";
-    static const juce::String preSeconds = "preSecondsSlider";
-    static const juce::String hours      = "hoursSlider";
-    static const juce::String minutes    = "minutesSlider";
-    static const juce::String seconds    = "secondsSlider";
-    static const juce::String audioFile  = "audioFile";
-}
-
 PreferencesComponent::PreferencesComponent()
 {
     juce::String wildcard;
@@ -26,7 +16,7 @@ PreferencesComponent::PreferencesComponent()
     settings = SettingsFile::open();
 
     instructionsLabel = std::make_unique<juce::Label> ("instructionsLabel",
-        "Kalmora v0.5\n=========\ntop button - start/stop \nbottom button - reset\n");
+        "Kalmora v" KALMORA_VERSION "\n=========\ntop button - start/stop \nbottom button - reset\n");
     addAndMakeVisible (*instructionsLabel);
     instructionsLabel->setJustificationType (juce::Justification (12));
     instructionsLabel->setFont (juce::Font (20.0f, juce::Font::plain));
@@ -84,15 +74,15 @@ PreferencesComponent::PreferencesComponent()
     for (auto* slider : { preMinutes.get(), preSeconds.get(), hours.get(), minutes.get(), seconds.get() })
         slider->addListener (this);
 
-    setUpSlider (*preMinutes, 59, Keys::preMinutes, "0", "m");
-    setUpSlider (*preSeconds, 59, Keys::preSeconds, "20", "s");
+    setUpSlider (*preMinutes, SettingsFile::leadInMinutes, "m");
+    setUpSlider (*preSeconds, SettingsFile::leadInSeconds, "s");
 
     timerLabel = std::make_unique<juce::Label> ("timerLabel", "Meditation time");
     addAndMakeVisible (*timerLabel);
 
-    setUpSlider (*hours, 24, Keys::hours, "0", "h");
-    setUpSlider (*minutes, 59, Keys::minutes, "20", "m");
-    setUpSlider (*seconds, 59, Keys::seconds, "0", "s");
+    setUpSlider (*hours, SettingsFile::hours, "h");
+    setUpSlider (*minutes, SettingsFile::minutes, "m");
+    setUpSlider (*seconds, SettingsFile::seconds, "s");
 
     alarmPlayer.getTransport().addChangeListener (this);
 
@@ -102,7 +92,7 @@ PreferencesComponent::PreferencesComponent()
     const auto error = alarmPlayer.open();
 
     if (error.isNotEmpty())
-        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, "Audio Demo",
+        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, noDeviceTitle,
                                            "Couldn't open an output device!\n\n" + error, "ok");
     else
         chooseStoredAlarm();
@@ -145,21 +135,21 @@ juce::PropertySet& PreferencesComponent::getSettings() noexcept
     return memorySettings;
 }
 
-void PreferencesComponent::setUpSlider (juce::Slider& slider, double maximum, const juce::String& key,
-                                        const juce::String& defaultText, const juce::String& suffix)
+void PreferencesComponent::setUpSlider (juce::Slider& slider, const SettingsFile::Duration& duration,
+                                        const juce::String& suffix)
 {
-    slider.setRange (0.0, maximum, 1.0);
+    slider.setRange (0.0, (double) duration.maximum, 1.0);
     slider.setPopupMenuEnabled (true);
-    slider.setValue ((double) DurationText::parse (getSettings().getValue (key, defaultText)), juce::dontSendNotification);
+    slider.setValue ((double) SettingsFile::readDuration (getSettings(), duration), juce::dontSendNotification);
     slider.setSliderStyle (juce::Slider::IncDecButtons);
     slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);
     slider.setIncDecButtonsMode (juce::Slider::incDecButtonsDraggable_Vertical);
     slider.setTextValueSuffix (suffix);
 }
 
-void PreferencesComponent::storeSlider (const juce::Slider& slider, const juce::String& key)
+void PreferencesComponent::storeSlider (const juce::Slider& slider, const SettingsFile::Duration& duration)
 {
-    getSettings().setValue (key, DurationText::format (slider.getValue()));
+    getSettings().setValue (duration.key, DurationText::format (slider.getValue()));
 }
 
 //==============================================================================
@@ -181,9 +171,9 @@ void PreferencesComponent::setMeditationSeconds (int totalSeconds)
     minutes->setValue ((double) ((total / 60) % 60), juce::dontSendNotification);
     hours->setValue ((double) ((total / 3600) % 24), juce::dontSendNotification);
 
-    storeSlider (*seconds, Keys::seconds);
-    storeSlider (*minutes, Keys::minutes);
-    storeSlider (*hours, Keys::hours);
+    storeSlider (*seconds, SettingsFile::seconds);
+    storeSlider (*minutes, SettingsFile::minutes);
+    storeSlider (*hours, SettingsFile::hours);
 }
 
 bool PreferencesComponent::consumeSettingsChanged()
@@ -197,18 +187,19 @@ void PreferencesComponent::sliderValueChanged (juce::Slider* slider)
 {
     settingsChanged = true;
 
-    if      (slider == preSeconds.get()) storeSlider (*slider, Keys::preSeconds);
-    else if (slider == preMinutes.get()) storeSlider (*slider, Keys::preMinutes);
-    else if (slider == seconds.get())    storeSlider (*slider, Keys::seconds);
-    else if (slider == minutes.get())    storeSlider (*slider, Keys::minutes);
-    else if (slider == hours.get())      storeSlider (*slider, Keys::hours);
+    if      (slider == preSeconds.get()) storeSlider (*slider, SettingsFile::leadInSeconds);
+    else if (slider == preMinutes.get()) storeSlider (*slider, SettingsFile::leadInMinutes);
+    else if (slider == seconds.get())    storeSlider (*slider, SettingsFile::seconds);
+    else if (slider == minutes.get())    storeSlider (*slider, SettingsFile::minutes);
+    else if (slider == hours.get())      storeSlider (*slider, SettingsFile::hours);
 }
 
 //==============================================================================
 void PreferencesComponent::chooseStoredAlarm()
 {
-    const auto path = getSettings().getValue (Keys::audioFile,
-                                              juce::File::getCurrentWorkingDirectory().getFullPathName() + "/gongleaf.aif");
+    const auto path = getSettings().getValue (SettingsFile::alarmFileKey,
+                                              juce::File::getCurrentWorkingDirectory().getFullPathName()
+                                                  + "/" + SettingsFile::defaultAlarmName);
 
     // Posts its notification, so the file is loaded from the message loop after start-up.
     fileChooser->setCurrentFile (juce::File (path), true, juce::sendNotificationAsync);
@@ -268,10 +259,10 @@ void PreferencesComponent::filenameComponentChanged (juce::FilenameComponent*)
     const auto file = fileChooser->getCurrentFile();
 
     // Stored before it is tried, so a person sees the path they chose again next time.
-    getSettings().setValue (Keys::audioFile, file.getFullPathName());
+    getSettings().setValue (SettingsFile::alarmFileKey, file.getFullPathName());
 
     if (! alarmPlayer.load (file))
-        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, "Kalmora Audio File Error",
+        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, fileErrorTitle,
                                            "No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.",
                                            "ok");
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include "audio/AlarmPlayer.h"
+#include "preferences/SettingsFile.h"
 
 // The preferences panel: the five duration sliders stored in the settings file, the alarm
 // file chooser with its play and stop buttons, and the alarm player behind them.
@@ -12,6 +13,10 @@ class PreferencesComponent final : public juce::Component,
                                    public juce::Slider::Listener
 {
 public:
+    // The titles of its two warning boxes.
+    static constexpr const char* noDeviceTitle = "Audio Demo";
+    static constexpr const char* fileErrorTitle = "Kalmora Audio File Error";
+
     PreferencesComponent();
     ~PreferencesComponent() override;
 
@@ -52,9 +57,8 @@ public:
     juce::PropertySet& getSettings() noexcept;
 
 private:
-    void setUpSlider (juce::Slider&, double maximum, const juce::String& key,
-                      const juce::String& defaultText, const juce::String& suffix);
-    void storeSlider (const juce::Slider&, const juce::String& key);
+    void setUpSlider (juce::Slider&, const SettingsFile::Duration&, const juce::String& suffix);
+    void storeSlider (const juce::Slider&, const SettingsFile::Duration&);
 
     // Hands the stored alarm path (or the gong in the working directory) to the chooser.
     void chooseStoredAlarm();

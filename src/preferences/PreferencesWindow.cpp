@@ -3,7 +3,7 @@
 #include "app/AppIcon.h"
 
 PreferencesWindow::PreferencesWindow()
-    : juce::DialogWindow ("Preferences", juce::Colour (0xfffffff0), true, true)
+    : juce::DialogWindow (title, juce::Colours::ivory, true, true)
 {
     preferencesComponent = new PreferencesComponent();
     setContentOwned (preferencesComponent, false);

@@ -11,6 +11,8 @@ class PreferencesWindow final : public juce::DialogWindow,
                                 public juce::KeyListener
 {
 public:
+    static constexpr const char* title = "Preferences";
+
     PreferencesWindow();
     ~PreferencesWindow() override;
 

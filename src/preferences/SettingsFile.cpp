@@ -1,4 +1,17 @@
 #include "preferences/SettingsFile.h"
+#include "preferences/DurationText.h"
+
+int SettingsFile::readDuration (const juce::PropertySet& settings, const Duration& duration)
+{
+    const auto stored = settings.getValue (duration.key, juce::String (duration.defaultValue));
+    return juce::jlimit (0, duration.maximum, DurationText::parse (stored));
+}
+
+std::array<int, 5> SettingsFile::durationValues (int leadInSeconds, int meditationSeconds)
+{
+    return { leadInSeconds / 60, leadInSeconds % 60,
+             meditationSeconds / 3600, meditationSeconds / 60 % 60, meditationSeconds % 60 };
+}
 
 juce::PropertiesFile::Options SettingsFile::options()
 {

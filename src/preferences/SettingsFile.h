@@ -1,10 +1,39 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <array>
 
 // The per-user settings file, ~/.Kalmora/Kalmora.settings on Linux.
 namespace SettingsFile
 {
+    // A duration the file stores as a whole number of its unit, with its value when the file
+    // has none and the largest value its slider takes. Defaults are never written.
+    struct Duration
+    {
+        const char* key;
+        int defaultValue;
+        int maximum;
+    };
+
+    // The names are those of the sliders in earlier versions; files people have rely on them.
+    inline constexpr Duration leadInMinutes { "preMinutesSlider", 0, 59 };
+    inline constexpr Duration leadInSeconds { "preSecondsSlider", 20, 59 };
+    inline constexpr Duration hours         { "hoursSlider", 0, 24 };
+    inline constexpr Duration minutes       { "minutesSlider", 20, 59 };
+    inline constexpr Duration seconds       { "secondsSlider", 0, 59 };
+    inline constexpr Duration durations[]   { leadInMinutes, leadInSeconds, hours, minutes, seconds };
+
+    // The alarm's full path; without it, this file in the working directory.
+    inline constexpr const char* alarmFileKey = "audioFile";
+    inline constexpr const char* defaultAlarmName = "gongleaf.aif";
+
+    // What the program takes from the file for a duration: the stored text read as a number,
+    // or the default, within the slider's range.
+    int readDuration (const juce::PropertySet&, const Duration&);
+
+    // The values of `durations`, in order, for a lead-in and a meditation of so many seconds.
+    std::array<int, 5> durationValues (int leadInSeconds, int meditationSeconds);
+
     juce::PropertiesFile::Options options();
 
     // Opens the file, or returns nullptr when no per-user location can be determined (the
