@@ -23,7 +23,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target kalmora_bench
 
 source "$root/scripts/headless.sh"
-kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 kalmora_fresh_home
 

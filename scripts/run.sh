@@ -18,7 +18,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo > /dev/null 2>&1; then
 fi
 
 source "$root/scripts/headless.sh"
-kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 
 "$build/kalmora" &

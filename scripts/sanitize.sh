@@ -3,14 +3,15 @@
 # virtual display with a headless JACK server:
 #   bash scripts/sanitize.sh            AddressSanitizer + UndefinedBehaviorSanitizer (and
 #                                       LeakSanitizer), the whole suite, the real program included
-#   bash scripts/sanitize.sh thread     ThreadSanitizer, the audio tests and the audio stress test
+#   bash scripts/sanitize.sh thread     ThreadSanitizer, the tests labelled audio (the alarm's
+#                                       audio chain in process, its stress and fault tests)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-address}
 
 case "$mode" in
     address) flags="address,undefined"; build="$root/build-asan"; tests=() ;;
-    thread)  flags="thread"; build="$root/build-tsan"; tests=(-R "AlarmPlayer|AudioStress|AudioFaults") ;;
+    thread)  flags="thread"; build="$root/build-tsan"; tests=(-L audio) ;;
     *) echo "usage: sanitize.sh [address|thread]" >&2; exit 2 ;;
 esac
 
@@ -19,7 +20,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags
 cmake --build "$build" --parallel "$(nproc)"
 
 source "$root/scripts/headless.sh"
-kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 kalmora_fresh_home
 

@@ -9,22 +9,15 @@ mkdir -p "$out"
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" > /dev/null
-cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
+cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient kalmora_settings
 
 source "$root/scripts/headless.sh"
-kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 kalmora_fresh_home
 
 # A 30 s lead-in and a 20 minute sitting.
-mkdir -p "$HOME/.Kalmora"
-cat > "$HOME/.Kalmora/Kalmora.settings" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="preSecondsSlider" val="30"/>
-  <VALUE name="minutesSlider" val="20"/>
-</PROPERTIES>
-XML
+"$build/tools/kalmora_settings" sitting 30 1200
 
 # Started from a folder of its own, so the pictures show no path of this machine.
 demo=/tmp/kalmora-demo

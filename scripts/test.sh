@@ -10,7 +10,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 source "$root/scripts/headless.sh"
-kalmora_start_display "$build/tests/kalmora_xclient"
+kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 kalmora_fresh_home
 
