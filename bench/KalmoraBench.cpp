@@ -3,7 +3,12 @@
 // one table. Not a test: there is no pass mark.
 //   kalmora_bench [--runs N] [--long]
 #include "preferences/PreferencesComponent.h"
+#include "preferences/PreferencesWindow.h"
 #include "support/AppProcess.h"
+#include "support/KalmoraWindow.h"
+#include "support/ProgramHome.h"
+#include "support/SettingsDocument.h"
+#include "support/TestDisplay.h"
 #include "support/JackCapture.h"
 #include "support/MessageLoop.h"
 #include "support/PrivateBus.h"
@@ -44,49 +49,26 @@ namespace
     void note (const std::string& text) { std::cout << "  ! " << text << "\n"; }
 
     //==============================================================================
-    // A fresh home and working directory for each start, with the gong and the durations.
-    struct Sitting
+    // A fresh home and working directory for each start, set for a sitting of these lengths.
+    struct Sitting final : ProgramHome
     {
-        Sitting (int leadInSeconds, int meditationSeconds)
+        Sitting (int leadInSeconds, int meditationSeconds) : ProgramHome ("kalmora-bench")
         {
-            root = juce::File::createTempFile ("kalmora-bench");
-            home = root.getChildFile ("home");
-            work = root.getChildFile ("work");
-            home.getChildFile (".Kalmora").createDirectory();
-            work.createDirectory();
-            juce::File (KALMORA_RESOURCES_DIR).getChildFile ("gongleaf.aif").copyFileTo (work.getChildFile ("gongleaf.aif"));
-
-            juce::XmlElement settings ("PROPERTIES");
-            const std::pair<const char*, int> values[] = {
-                { "preMinutesSlider", leadInSeconds / 60 }, { "preSecondsSlider", leadInSeconds % 60 },
-                { "hoursSlider", meditationSeconds / 3600 }, { "minutesSlider", meditationSeconds / 60 % 60 },
-                { "secondsSlider", meditationSeconds % 60 },
-            };
-
-            for (auto& [key, value] : values)
-            {
-                auto* e = settings.createNewChildElement ("VALUE");
-                e->setAttribute ("name", key);
-                e->setAttribute ("val", juce::String (value));
-            }
-
-            settings.writeTo (home.getChildFile (".Kalmora/Kalmora.settings"));
+            writeSettings (SettingsDocument::durations (leadInSeconds, meditationSeconds));
         }
 
-        ~Sitting() { root.deleteRecursively(); }
+        AppProcess::Options startOptions (const juce::StringPairArray& environment, const juce::StringArray& unset) const
+        {
+            auto options = ProgramHome::startOptions ({}, environment);
+            options.unset = unset;
+            return options;
+        }
 
         std::unique_ptr<AppProcess> start (const juce::StringPairArray& environment = {},
                                            const juce::StringArray& unset = {}) const
         {
-            AppProcess::Options options;
-            options.home = home;
-            options.workingDirectory = work;
-            options.environment = environment;
-            options.unset = unset;
-            return std::make_unique<AppProcess> (options);
+            return std::make_unique<AppProcess> (startOptions (environment, unset));
         }
-
-        juce::File root, home, work;
     };
 
     // KDE's KTimer, the peer: a generic countdown timer, run as a person runs it, with a
@@ -103,15 +85,20 @@ namespace
 
         static juce::String program() { return TestDisplay::run ({ "sh", "-c", "command -v ktimer" }).trim(); }
 
+        AppProcess::Options options() const
+        {
+            AppProcess::Options o;
+            o.program = program();
+            o.home = root.getChildFile ("home");
+            o.workingDirectory = o.home;
+            o.environment.set ("DBUS_SESSION_BUS_ADDRESS", bus.getAddress());
+            return o;
+        }
+
         // Starts it; its settings window, or 0.
         unsigned long start()
         {
-            AppProcess::Options options;
-            options.program = program();
-            options.home = root.getChildFile ("home");
-            options.workingDirectory = options.home;
-            options.environment.set ("DBUS_SESSION_BUS_ADDRESS", bus.getAddress());
-            app = std::make_unique<AppProcess> (options);
+            app = std::make_unique<AppProcess> (options());
             return app->waitForWindow (title, 15000);
         }
 
@@ -137,17 +124,6 @@ namespace
         PrivateBus bus;
         std::unique_ptr<AppProcess> app;
     };
-
-    juce::Rectangle<int> panelOf (unsigned long window)
-    {
-        return TestDisplay::geometry (window).reduced (4).withTrimmedTop (40);
-    }
-
-    void clickStartStop (unsigned long window)
-    {
-        const auto panel = panelOf (window);
-        TestDisplay::click (panel.getCentreX(), panel.getY() + panel.getHeight() / 3);
-    }
 
     //==============================================================================
     // What a process costs, per thread, from /proc: processor time from schedstat (in
@@ -439,7 +415,7 @@ int main (int argc, char** argv)
         {
             Sitting sitting (2, 5);
             auto app = sitting.start();
-            const auto window = app->waitForWindow ("Kalmora");
+            const auto window = KalmoraWindow::waitFor (*app);
             JackCapture capture;
 
             if (window == 0 || ! capture.connectTo ("Kalmora"))
@@ -451,12 +427,11 @@ int main (int argc, char** argv)
 
             juce::Thread::sleep (800);
             const auto clicked = capture.now();
-            clickStartStop (window);
+            KalmoraWindow::clickStartStop (window);
             juce::Thread::sleep (8500);
 
             const auto onsets = capture.onsets (true);
-            TestDisplay::requestClose (window);
-            app->waitForExit (5000);
+            KalmoraWindow::close (*app, window);
 
             if (onsets.size() != 2)
             {
@@ -488,14 +463,14 @@ int main (int argc, char** argv)
             Stats drift;
             Sitting sitting (0, 600);
             auto app = sitting.start();
-            const auto window = app->waitForWindow ("Kalmora");
+            const auto window = KalmoraWindow::waitFor (*app);
             JackCapture capture (660);
 
             if (window != 0 && capture.connectTo ("Kalmora"))
             {
                 juce::Thread::sleep (800);
                 const auto clicked = capture.now();
-                clickStartStop (window);
+                KalmoraWindow::clickStartStop (window);
                 juce::Thread::sleep (603000);
                 const auto onsets = capture.onsets (true);
 
@@ -504,8 +479,7 @@ int main (int argc, char** argv)
                 else
                     note ("10-minute run: " + std::to_string (onsets.size()) + " sounds instead of 2");
 
-                TestDisplay::requestClose (window);
-                app->waitForExit (5000);
+                KalmoraWindow::close (*app, window);
             }
 
             row ("end alarm after a 10-minute meditation ends", drift, "ms");
@@ -519,12 +493,7 @@ int main (int argc, char** argv)
         for (int i = 0; i < runs; ++i)
         {
             Sitting sitting (20, 1200);
-            AppProcess::Options options;
-            options.home = sitting.home;
-            options.workingDirectory = sitting.work;
-            options.environment = output.environment;
-            options.unset = output.unset;
-            const auto ms = timedStartup (options);
+            const auto ms = timedStartup (sitting.startOptions (output.environment, output.unset));
 
             if (! std::isnan (ms))
                 kalmora.add (ms);
@@ -532,12 +501,7 @@ int main (int argc, char** argv)
             if (withPeer)
             {
                 Peer peer;
-                AppProcess::Options peerOptions;
-                peerOptions.program = Peer::program();
-                peerOptions.home = peer.root.getChildFile ("home");
-                peerOptions.workingDirectory = peerOptions.home;
-                peerOptions.environment.set ("DBUS_SESSION_BUS_ADDRESS", peer.bus.getAddress());
-                const auto peerMs = timedStartup (peerOptions);
+                const auto peerMs = timedStartup (peer.options());
 
                 if (! std::isnan (peerMs))
                     ktimer.add (peerMs);
@@ -594,7 +558,7 @@ int main (int argc, char** argv)
         auto environment = output.environment;
         environment.set ("KALMORA_OUTPUT_REST_MS", juce::String (phase.restMs));
         auto app = sitting.start (environment, output.unset);
-        const auto window = app->waitForWindow ("Kalmora");
+        const auto window = KalmoraWindow::waitFor (*app);
 
         if (window == 0)
         {
@@ -606,15 +570,12 @@ int main (int argc, char** argv)
         juce::Thread::sleep (1000);
 
         if (phase.click)
-            clickStartStop (window);
+            KalmoraWindow::clickStartStop (window);
 
         if (phase.preferences)
         {
-            const auto frame = TestDisplay::geometry (window);
-            TestDisplay::click (frame.getX() + 25, frame.getY() + 34);
-            juce::Thread::sleep (300);
-            TestDisplay::keys ("Down Return");
-            app->waitForWindow ("Preferences", 5000);
+            KalmoraWindow::choosePreferences (window);
+            app->waitForWindow (PreferencesWindow::title, 5000);
         }
 
         TestDisplay::movePointerAway();
@@ -625,8 +586,7 @@ int main (int argc, char** argv)
         rows.push_back ({ phase.name, measure (app->getPid(), output.servers, seconds),
                           phase.peerCounts ? peerCounting : peerIdle });
 
-        TestDisplay::requestClose (window);
-        app->waitForExit (5000);
+        KalmoraWindow::close (*app, window);
     }
 
     printCostTable (output, rows, seconds);

@@ -2,7 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
-#include "support/AppProcess.h"
+#include "support/TestDisplay.h"
 #include "support/MessageLoop.h"
 
 TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
@@ -10,7 +10,7 @@ TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
     MainAppWindow window;
 
     EXPECT_EQ (window.getName(), "Kalmora");
-    EXPECT_EQ (window.getBackgroundColour(), juce::Colour (0xfffffff0));
+    EXPECT_EQ (window.getBackgroundColour(), juce::Colours::ivory);
     EXPECT_EQ (window.getTitleBarHeight(), 20);
     EXPECT_TRUE (window.isResizable());
     EXPECT_EQ (window.getMenuBarNames(), juce::StringArray ("Kalmora"));
@@ -18,7 +18,7 @@ TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
     auto menu = window.getMenuForIndex (0, "Kalmora");
     juce::PopupMenu::MenuItemIterator items (menu);
     ASSERT_TRUE (items.next());
-    EXPECT_EQ (items.getItem().itemID, 8192);
+    EXPECT_EQ (items.getItem().itemID, MainAppWindow::preferencesMenuItemId);
     EXPECT_EQ (items.getItem().text, "Preferences");
     EXPECT_TRUE (items.getItem().isEnabled);
     EXPECT_FALSE (items.getItem().isTicked);
@@ -27,17 +27,19 @@ TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
     EXPECT_EQ (window.getMenuForIndex (1, "Kalmora").getNumItems(), 0);
 }
 
-TEST (MainAppWindow, OnlyItem8192OpensThePreferences)
+TEST (MainAppWindow, OnlyThePreferencesItemOpensThePreferences)
 {
     MainAppWindow window;
     auto& preferences = window.getMainComponent()->getPreferencesWindow();
 
-    for (auto id : { 1, 8191, 8193 })
-        window.menuItemSelected (id, 0);
+    const auto id = MainAppWindow::preferencesMenuItemId;
+
+    for (auto other : { 1, id - 1, id + 1 })
+        window.menuItemSelected (other, 0);
 
     EXPECT_FALSE (preferences.isVisible());
 
-    window.menuItemSelected (8192, 3); // whatever the top-level index
+    window.menuItemSelected (id, 3); // whatever the top-level index
     EXPECT_TRUE (preferences.isVisible());
 }
 

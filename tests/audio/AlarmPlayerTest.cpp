@@ -201,7 +201,7 @@ TEST_F (AlarmPlayerChain, LoadsEveryFormatAndRefusesWhatItCannotRead)
 
         EXPECT_EQ (prefs->hasAlarmLoaded(), c.loads);
         EXPECT_EQ (prefs->getPlayButton().isEnabled(), c.loads);
-        EXPECT_EQ (prefs->getSettings().getValue ("audioFile"), c.file.getFullPathName()); // stored even when it fails
+        EXPECT_EQ (prefs->getSettings().getValue (SettingsFile::alarmFileKey), c.file.getFullPathName()); // stored even when it fails
 
         if (c.loads)
         {

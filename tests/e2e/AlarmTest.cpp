@@ -2,7 +2,7 @@
 // server, and PipeWire reached through ALSA's "default" as on most desktops. The server goes
 // away and comes back as servers do on a desktop; the bell must come anyway.
 #include <gtest/gtest.h>
-#include "support/AppProcess.h"
+#include "preferences/PreferencesComponent.h"
 #include "support/Components.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
@@ -35,28 +35,22 @@ class RealProgramOn : public RealProgram,
                       public ::testing::WithParamInterface<SoundServer::Kind>
 {
 protected:
-    std::unique_ptr<AppProcess> startOn (const SoundServer& server)
+    // The program on the server, into `app`, with more of its environment set.
+    void startOn (const SoundServer& server, const juce::StringPairArray& environment = {})
     {
-        auto options = startOptions();
+        auto options = startOptions ({}, environment);
         server.prepare (options);
-        return std::make_unique<AppProcess> (options);
+        app = std::make_unique<AppProcess> (options);
     }
 
     // The program on the server, set for a sitting of these lengths: its main window, or 0.
-    unsigned long startWithSitting (const SoundServer& server, int leadIn, int meditation)
+    unsigned long startWithSitting (const SoundServer& server, int leadIn, int meditation,
+                                    const juce::StringPairArray& environment = {})
     {
         writeSettings (durations (leadIn, meditation));
-        app = startOn (server);
-        return app->waitForWindow ("Kalmora");
+        startOn (server, environment);
+        return KalmoraWindow::waitFor (*app);
     }
-
-    void quit (unsigned long window)
-    {
-        TestDisplay::requestClose (window);
-        EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
-    }
-
-    std::unique_ptr<AppProcess> app;
 
     // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime
     // 100-200 ms after the lead-in, the end alarm 100-300 ms after the meditation, on top of
@@ -68,7 +62,7 @@ protected:
         const auto latency = GetParam() == SoundServer::Kind::jack ? 0.1 : 0.2;
 
         const auto clicked = SoundRecorder::now();
-        clickStartStop (window);
+        KalmoraWindow::clickStartStop (window);
         juce::Thread::sleep ((leadIn + meditation) * 1000 + 2000);
 
         const auto onsets = recorder.onsets (true);
@@ -99,15 +93,15 @@ TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
     juce::Thread::sleep (700); // the gong loads just after start-up
 
-    const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
+    const auto countdown = KalmoraWindow::countdownArea (window);
     TestDisplay::movePointerAway();
-    const auto before = TestDisplay::screenshot (timeArea);
+    const auto before = TestDisplay::screenshot (countdown);
 
     ringsTwiceOnTime (*recorder, window, 1, 2, "a sitting");
 
     // Released and back at the full time.
     TestDisplay::movePointerAway();
-    EXPECT_TRUE (samePixels (before, TestDisplay::screenshot (timeArea), redrawnTextTolerance));
+    EXPECT_TRUE (samePixels (before, TestDisplay::screenshot (countdown), redrawnTextTolerance));
     quit (window);
 }
 
@@ -118,12 +112,9 @@ TEST_P (RealProgramOn, AfterTheOutputRestedASittingWithoutLeadInStillRingsOnTime
 {
     SoundServer server (GetParam());
     ASSERT_TRUE (server.isRunning());
-    writeSettings (durations (0, 2));
-    auto options = startOptions();
-    server.prepare (options);
-    options.environment.set ("KALMORA_OUTPUT_REST_MS", "1000");
-    app = std::make_unique<AppProcess> (options);
-    const auto window = app->waitForWindow ("Kalmora");
+    juce::StringPairArray environment;
+    environment.set ("KALMORA_OUTPUT_REST_MS", "1000");
+    const auto window = startWithSitting (server, 0, 2, environment);
     ASSERT_NE (window, 0u);
 
     auto recorder = server.record();
@@ -154,7 +145,7 @@ TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
         auto recorder = server.record();
         ASSERT_TRUE (recorder->connectTo ("Kalmora"));
         juce::Thread::sleep (700);
-        clickStartStop (window);
+        KalmoraWindow::clickStartStop (window);
         juce::Thread::sleep (2000);
         ASSERT_EQ (recorder->onsets (true).size(), 1u) << "the chime";
     }
@@ -189,22 +180,22 @@ TEST_P (RealProgramOn, AServerStartedAfterTheProgramIsFoundAndRings)
     SoundServer server (GetParam());
     server.stop();
     writeSettings (durations (1, 2));
-    app = startOn (server);
+    startOn (server);
 
     // The box at start-up stays as it was, once.
-    const auto box = app->waitForWindow ("Audio Demo");
+    const auto box = app->waitForWindow (PreferencesComponent::noDeviceTitle);
     ASSERT_NE (box, 0u);
     TestDisplay::focus (box);
     TestDisplay::keys ("Return");
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = KalmoraWindow::waitFor (*app);
     ASSERT_NE (window, 0u);
-    EXPECT_EQ (app->waitForWindow ("Audio Demo", 500), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::noDeviceTitle, 500), 0u);
 
     ASSERT_TRUE (server.start());
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
     juce::Thread::sleep (3000); // found within the next try, and the stored gong loaded
-    EXPECT_EQ (app->waitForWindow ("Kalmora Audio File Error", 100), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 100), 0u);
 
     ringsTwiceOnTime (*recorder, window, 1, 2, "the first sitting once the server runs");
 
@@ -218,7 +209,7 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
     const auto window = startWithSitting (server, 0, 600);
     ASSERT_NE (window, 0u);
     juce::Thread::sleep (700);
-    clickStartStop (window); // the chime, then a long meditation
+    KalmoraWindow::clickStartStop (window); // the chime, then a long meditation
     juce::Thread::sleep (1000);
 
     // Five times down and up in ten seconds.
@@ -239,16 +230,15 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
     EXPECT_TRUE (recorder->onsets (true).empty()) << "no bell rings twice";
 
     // Still counting.
-    const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
-    const auto first = TestDisplay::screenshot (timeArea);
+    const auto countdown = KalmoraWindow::countdownArea (window);
+    const auto first = TestDisplay::screenshot (countdown);
     juce::Thread::sleep (1000);
-    EXPECT_FALSE (samePixels (first, TestDisplay::screenshot (timeArea)));
+    EXPECT_FALSE (samePixels (first, TestDisplay::screenshot (countdown)));
 
     // Quitting while it looks for an output again.
     server.stop();
     juce::Thread::sleep (400);
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (10000), std::optional<int> (0));
+    EXPECT_EQ (KalmoraWindow::close (*app, window, 10000), std::optional<int> (0));
 }
 
 TEST_F (RealProgram, WithoutAnAudioDeviceItSaysSoOnceAndStillCounts)
@@ -256,70 +246,64 @@ TEST_F (RealProgram, WithoutAnAudioDeviceItSaysSoOnceAndStillCounts)
     writeSettings (durations (0, 60));
     juce::StringPairArray environment;
     environment.set ("JACK_DEFAULT_SERVER", "kalmora-no-such-server");
-    auto app = start ({}, environment);
+    app = start ({}, environment);
 
     // The box comes before the main window.
-    const auto box = app->waitForWindow ("Audio Demo");
+    const auto box = app->waitForWindow (PreferencesComponent::noDeviceTitle);
     ASSERT_NE (box, 0u);
-    EXPECT_EQ (app->waitForWindow ("Kalmora", 300), 0u);
+    EXPECT_EQ (KalmoraWindow::waitFor (*app, 300), 0u);
     TestDisplay::focus (box);
     TestDisplay::keys ("Return");
 
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = KalmoraWindow::waitFor (*app);
     ASSERT_NE (window, 0u);
-    EXPECT_EQ (app->waitForWindow ("Audio Demo", 500), 0u);
-    EXPECT_EQ (app->waitForWindow ("Kalmora Audio File Error", 500), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::noDeviceTitle, 500), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 500), 0u);
 
-    const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
-    clickStartStop (window);
+    const auto countdown = KalmoraWindow::countdownArea (window);
+    KalmoraWindow::clickStartStop (window);
     juce::Thread::sleep (500);
-    const auto first = TestDisplay::screenshot (timeArea);
+    const auto first = TestDisplay::screenshot (countdown);
     juce::Thread::sleep (1000);
-    EXPECT_FALSE (samePixels (first, TestDisplay::screenshot (timeArea)));
+    EXPECT_FALSE (samePixels (first, TestDisplay::screenshot (countdown)));
 
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 TEST_F (RealProgram, AMissingAlarmFileIsReportedAfterTheWindowShows)
 {
-    workingDirectory.getChildFile ("gongleaf.aif").deleteFile();
-    auto app = start();
+    workingDirectory.getChildFile (SettingsFile::defaultAlarmName).deleteFile();
+    const auto window = startShowing();
 
-    ASSERT_NE (app->waitForWindow ("Kalmora"), 0u);
-    const auto box = app->waitForWindow ("Kalmora Audio File Error");
+    ASSERT_NE (window, 0u);
+    const auto box = app->waitForWindow (PreferencesComponent::fileErrorTitle);
     ASSERT_NE (box, 0u);
     TestDisplay::focus (box);
     TestDisplay::keys ("Return");
-    EXPECT_EQ (app->waitForWindow ("Kalmora Audio File Error", 500), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 500), 0u);
 
-    TestDisplay::requestClose (app->waitForWindow ("Kalmora"));
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 TEST_F (RealProgram, QuitsCleanlyWhileLoadingAndWhileRinging)
 {
     {
         // As soon as the window shows, right after the load posted at start-up.
-        auto app = start();
-        const auto window = app->waitForWindow ("Kalmora");
+        const auto window = startShowing();
         ASSERT_NE (window, 0u);
-        TestDisplay::requestClose (window);
-        EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+        quit (window);
     }
     {
         // With the chime sounding.
         writeSettings (durations (0, 600));
-        auto app = start();
-        const auto window = app->waitForWindow ("Kalmora");
+        const auto window = startShowing();
         ASSERT_NE (window, 0u);
         JackCapture capture;
         ASSERT_TRUE (capture.connectTo ("Kalmora"));
         juce::Thread::sleep (500);
-        clickStartStop (window);
+        KalmoraWindow::clickStartStop (window);
         juce::Thread::sleep (600);
         ASSERT_EQ (capture.onsets (true).size(), 1u);
-        TestDisplay::requestClose (window);
-        EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+        quit (window);
     }
 }

@@ -1,12 +1,10 @@
 // The real program, started and driven from outside on the test display.
 #include <gtest/gtest.h>
-#include "support/AppProcess.h"
 #include "support/Fixtures.h"
 
 TEST_F (RealProgram, OpensCentredAndQuitsFromItsCloseButtonIgnoringArguments)
 {
-    auto app = start ({ "--preferences", "-x", "whatever" });
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startShowing ({ "--preferences", "-x", "whatever" });
     ASSERT_NE (window, 0u);
 
     const auto bounds = TestDisplay::geometry (window);
@@ -27,25 +25,21 @@ TEST_F (RealProgram, OpensCentredAndQuitsFromItsCloseButtonIgnoringArguments)
 
 TEST_F (RealProgram, QuitsOnTheSystemCloseRequestEvenWhileRunning)
 {
-    auto app = start();
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startShowing();
     ASSERT_NE (window, 0u);
 
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     juce::Thread::sleep (300);
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 TEST_F (RealProgram, ASecondStartOpensASecondIndependentWindow)
 {
-    auto first = start();
-    ASSERT_NE (first->waitForWindow ("Kalmora"), 0u);
+    ASSERT_NE (startShowing(), 0u);
     auto second = start();
-    const auto secondWindow = second->waitForWindow ("Kalmora");
+    const auto secondWindow = KalmoraWindow::waitFor (*second);
     ASSERT_NE (secondWindow, 0u);
 
-    TestDisplay::requestClose (secondWindow);
-    EXPECT_EQ (second->waitForExit (5000), std::optional<int> (0));
-    EXPECT_FALSE (first->waitForExit (300).has_value());
+    quit (*second, secondWindow);
+    EXPECT_FALSE (app->waitForExit (300).has_value());
 }

@@ -1,25 +1,23 @@
 // The preferences window of the real program, used with the mouse and the keyboard.
 #include <gtest/gtest.h>
-#include "support/AppProcess.h"
+#include "preferences/PreferencesWindow.h"
+#include "preferences/SettingsFile.h"
 #include "support/Components.h"
 #include "support/Fixtures.h"
 
 TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
 {
     juce::StringPairArray settings;
-    settings.set ("audioFile", "");
+    settings.set (SettingsFile::alarmFileKey, "");
     writeSettings (settings);
 
-    auto app = start();
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startShowing();
     ASSERT_NE (window, 0u);
     const auto frame = TestDisplay::geometry (window);
-    const auto panel = panelArea (frame).withHeight (100);
+    const auto panel = KalmoraWindow::panelArea (frame).withHeight (100);
 
-    TestDisplay::click (frame.getX() + 25, frame.getY() + 34);
-    juce::Thread::sleep (300);
-    TestDisplay::keys ("Down Return");
-    const auto preferences = app->waitForWindow ("Preferences", 5000);
+    KalmoraWindow::choosePreferences (window);
+    const auto preferences = app->waitForWindow (PreferencesWindow::title, 5000);
     ASSERT_NE (preferences, 0u);
 
     // Moved aside, as a person would, to see the time beside it.
@@ -35,7 +33,7 @@ TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
     EXPECT_FALSE (samePixels (before, after)) << "the main window follows the slider";
 
     juce::Thread::sleep (3500);
-    EXPECT_EQ (storedValue ("minutesSlider"), "21");
+    EXPECT_EQ (storedValue (SettingsFile::minutes.key), "21");
 
     // A number typed into the value box is clamped to the slider's range.
     TestDisplay::click (content.x + 210 + 25, content.y + 140);
@@ -44,8 +42,7 @@ TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
     TestDisplay::type ("70");
     TestDisplay::keys ("Return");
     juce::Thread::sleep (3500);
-    EXPECT_EQ (storedValue ("minutesSlider"), "59");
+    EXPECT_EQ (storedValue (SettingsFile::minutes.key), "59");
 
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }

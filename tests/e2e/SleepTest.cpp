@@ -1,7 +1,6 @@
 // A sitting keeps the computer awake, and only a sitting: the real program on private buses,
 // with python-dbusmock standing in for logind and for the desktop portal.
 #include <gtest/gtest.h>
-#include "support/AppProcess.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
 #include "support/PrivateBus.h"
@@ -54,12 +53,13 @@ protected:
         ASSERT_TRUE (system.startMock ({ "--template", "logind" }, logind));
     }
 
-    std::unique_ptr<AppProcess> startOnBuses()
+    // The program on the private buses: its main window, or 0.
+    unsigned long startOnBuses()
     {
         juce::StringPairArray environment;
         environment.set ("DBUS_SYSTEM_BUS_ADDRESS", system.getAddress());
         environment.set ("DBUS_SESSION_BUS_ADDRESS", session.getAddress());
-        return start ({}, environment);
+        return startShowing ({}, environment);
     }
 
     PrivateBus system, session;
@@ -68,13 +68,12 @@ protected:
 TEST_F (SleepWhileSitting, LogindHoldsASleepInhibitorExactlyWhileASittingRuns)
 {
     writeSettings (durations (2, 3));
-    auto app = startOnBuses();
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startOnBuses();
     ASSERT_NE (window, 0u);
     EXPECT_TRUE (kalmoraInhibitor (system).isEmpty()) << "none while stopped";
 
     // Through the lead-in and the meditation, until the end alarm.
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); })) << "held in the lead-in";
     const auto held = kalmoraInhibitor (system);
     EXPECT_TRUE (held.contains ("\"sleep:idle\"")) << held;
@@ -85,27 +84,25 @@ TEST_F (SleepWhileSitting, LogindHoldsASleepInhibitorExactlyWhileASittingRuns)
     EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); }, 4000)) << "let go after the end";
 
     // A pause lets go; another start takes it again.
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); })) << "let go on pause";
 
     // Quitting mid-sitting lets go.
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
     EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); })) << "let go on quitting";
 }
 
 TEST_F (SleepWhileSitting, AKilledProgramLeavesNoInhibitorBehind)
 {
     writeSettings (durations (0, 600));
-    auto app = startOnBuses();
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startOnBuses();
     ASSERT_NE (window, 0u);
 
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
     app->kill (SIGKILL);
     app->waitForExit (5000);
@@ -114,24 +111,22 @@ TEST_F (SleepWhileSitting, AKilledProgramLeavesNoInhibitorBehind)
 
 TEST_F (SleepWhileSitting, TheDesktopPortalIsUsedWhereThereIsOne)
 {
-    ASSERT_TRUE (session.startMock ({ "--template", KALMORA_TEST_TOOLS_DIR "/mock_portal.py" }, portal));
+    ASSERT_TRUE (session.startMock ({ "--template", KALMORA_TEST_SUPPORT_DIR "/mock_portal.py" }, portal));
     writeSettings (durations (0, 600));
-    auto app = startOnBuses();
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startOnBuses();
     ASSERT_NE (window, 0u);
 
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     ASSERT_TRUE (eventually ([&] { return portalInhibitions (session).contains ("struct"); }));
     const auto held = portalInhibitions (session);
     EXPECT_TRUE (held.contains ("uint32 4")) << "suspend only, not the screensaver: " << held;
     EXPECT_TRUE (held.contains ("\"A meditation is running\""));
     EXPECT_TRUE (kalmoraInhibitor (system).isEmpty()) << "logind is not asked as well";
 
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     EXPECT_TRUE (eventually ([&] { return ! portalInhibitions (session).contains ("struct"); })) << "let go on pause";
 
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 // No bus at all, and a bus that takes the connection but never answers: the sitting rings on
@@ -157,8 +152,7 @@ TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
         juce::StringPairArray environment;
         environment.set ("DBUS_SYSTEM_BUS_ADDRESS", bus);
         environment.set ("DBUS_SESSION_BUS_ADDRESS", bus);
-        auto app = start ({}, environment);
-        const auto window = app->waitForWindow ("Kalmora");
+        const auto window = startShowing ({}, environment);
         ASSERT_NE (window, 0u);
 
         JackCapture capture;
@@ -166,7 +160,7 @@ TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
         juce::Thread::sleep (700);
 
         const auto clicked = SoundRecorder::now();
-        clickStartStop (window);
+        KalmoraWindow::clickStartStop (window);
         juce::Thread::sleep (5000);
 
         const auto onsets = capture.onsets (true);
@@ -178,8 +172,7 @@ TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
         EXPECT_GE (end, 3.1);
         EXPECT_LE (end, 3.4);
 
-        TestDisplay::requestClose (window);
-        EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+        quit (window);
     }
 
     close (silent);

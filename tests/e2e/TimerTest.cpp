@@ -1,6 +1,7 @@
 // The timer on the real program, as a person uses it.
 #include <gtest/gtest.h>
-#include "support/AppProcess.h"
+#include "preferences/PreferencesWindow.h"
+#include "preferences/SettingsFile.h"
 #include "support/Components.h"
 #include "support/Fixtures.h"
 
@@ -18,28 +19,26 @@ namespace
         return n;
     }
 
-    // The start/stop area only: the reset bar below it lights up under the mouse.
-    juce::Rectangle<int> timeArea (juce::Rectangle<int> panel)
+    // The start/stop button's upper part only: the reset bar below it lights up under the mouse.
+    juce::Rectangle<int> startStopArea (juce::Rectangle<int> panel)
     {
         return panel.withHeight (panel.getHeight() * 8 / 10);
     }
-
 }
 
 TEST_F (RealProgram, CountsDownReadablyWithTheBandInTheLeadIn)
 {
     writeSettings (durations (4, 60));
 
-    auto app = start();
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startShowing();
     ASSERT_NE (window, 0u);
     juce::Thread::sleep (500);
 
-    const auto panel = panelArea (TestDisplay::geometry (window));
+    const auto panel = KalmoraWindow::panelArea (TestDisplay::geometry (window));
     const auto stopped = TestDisplay::screenshot (panel);
     EXPECT_GT (darkPixels (stopped), 2000) << "the time must be readable while stopped";
 
-    clickStartStop (window);
+    KalmoraWindow::clickStartStop (window);
     juce::Thread::sleep (1000);                  // a quarter of the lead-in: the band is at the top
     const auto leadIn = TestDisplay::screenshot (panel);
     const auto band = leadIn.getPixelAt (6, 6);
@@ -56,64 +55,56 @@ TEST_F (RealProgram, CountsDownReadablyWithTheBandInTheLeadIn)
     EXPECT_FALSE (samePixels (first, second)) << "the time moves";
     EXPECT_LT (first.getPixelAt (6, 6).getPerceivedBrightness(), 1.0f);
 
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }
 
 TEST_F (RealProgram, ArrowKeyAfterAClickIsKeptForTheNextStart)
 {
-    auto app = start();
-    auto window = app->waitForWindow ("Kalmora");
+    auto window = startShowing();
     ASSERT_NE (window, 0u);
 
     // A click on the reset bar while stopped changes nothing, and leaves the focus on the window.
-    auto panel = panelArea (TestDisplay::geometry (window));
+    const auto panel = KalmoraWindow::panelArea (TestDisplay::geometry (window));
     TestDisplay::click (panel.getCentreX(), panel.getBottom() - 5);
-    const auto before = TestDisplay::screenshot (timeArea (panel));
+    const auto before = TestDisplay::screenshot (startStopArea (panel));
     TestDisplay::keys ("Up");
     juce::Thread::sleep (300);
-    const auto after = TestDisplay::screenshot (timeArea (panel));
+    const auto after = TestDisplay::screenshot (startStopArea (panel));
     EXPECT_FALSE (samePixels (before, after));
 
-    TestDisplay::requestClose (window);
-    ASSERT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
+    ASSERT_FALSE (HasFailure());
 
-    EXPECT_EQ (storedValue ("hoursSlider"), "1");
-    EXPECT_EQ (storedValue ("minutesSlider"), "20");
-    EXPECT_EQ (storedValue ("secondsSlider"), "0");
+    EXPECT_EQ (storedValue (SettingsFile::hours.key), "1");
+    EXPECT_EQ (storedValue (SettingsFile::minutes.key), "20");
+    EXPECT_EQ (storedValue (SettingsFile::seconds.key), "0");
 
     // The next start shows 01:20:00:0 again, pixel for pixel.
-    app = start();
-    window = app->waitForWindow ("Kalmora");
+    window = startShowing();
     ASSERT_NE (window, 0u);
     juce::Thread::sleep (500);
-    EXPECT_TRUE (samePixels (after, TestDisplay::screenshot (timeArea (panelArea (TestDisplay::geometry (window))))));
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    EXPECT_TRUE (samePixels (after, TestDisplay::screenshot (startStopArea (KalmoraWindow::panelArea (TestDisplay::geometry (window))))));
+    quit (window);
 }
 
 TEST_F (RealProgram, PreferencesOpenFromTheMenuAndCloseWithEscape)
 {
-    auto app = start();
-    const auto window = app->waitForWindow ("Kalmora");
+    const auto window = startShowing();
     ASSERT_NE (window, 0u);
 
     const auto frame = TestDisplay::geometry (window);
-    TestDisplay::click (frame.getX() + 25, frame.getY() + 34);   // "Kalmora" in the menu bar
-    juce::Thread::sleep (300);
-    TestDisplay::keys ("Down Return");                            // its only item
+    KalmoraWindow::choosePreferences (window);
 
-    const auto preferences = app->waitForWindow ("Preferences", 5000);
+    const auto preferences = app->waitForWindow (PreferencesWindow::title, 5000);
     ASSERT_NE (preferences, 0u);
     const auto bounds = TestDisplay::geometry (preferences);
     EXPECT_EQ (bounds.getWidth(), 420);
     EXPECT_EQ (bounds.getHeight(), 270);
-    EXPECT_EQ (bounds.getCentre(), panelArea (frame).getCentre());
+    EXPECT_EQ (bounds.getCentre(), KalmoraWindow::panelArea (frame).getCentre());
 
     TestDisplay::focus (preferences);
     TestDisplay::keys ("shift+Escape");
-    EXPECT_EQ (app->waitForWindow ("Preferences", 1000), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 1000), 0u);
 
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+    quit (window);
 }

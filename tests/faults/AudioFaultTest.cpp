@@ -1,13 +1,9 @@
-// The alarm under faults: its file changing under it, and its audio server going away.
+// The alarm under faults: its file changing under it.
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
-#include "support/AppProcess.h"
 #include "support/Components.h"
-#include "support/Fixtures.h"
-#include "support/JackCapture.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFiles.h"
-#include "support/SoundServer.h"
 
 TEST (AudioFaults, TheFileTruncatedDeletedOrReplacedWhileLoadedOrPlaying)
 {
@@ -53,38 +49,4 @@ TEST (AudioFaults, TheFileTruncatedDeletedOrReplacedWhileLoadedOrPlaying)
                 EXPECT_TRUE (boxes.seen.empty());
                 prefs.getFileChooser().setCurrentFile ({}, false, juce::dontSendNotification);
             }
-}
-
-TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
-{
-    // A server of this test's own, so stopping it leaves the others alone.
-    SoundServer server (SoundServer::Kind::jack);
-    ASSERT_TRUE (server.isRunning());
-
-    writeSettings (durations (0, 600));
-    auto options = startOptions();
-    server.prepare (options);
-    AppProcess app (options);
-    const auto window = app.waitForWindow ("Kalmora");
-    ASSERT_NE (window, 0u);
-    juce::Thread::sleep (500);
-
-    const auto timeArea = panelArea (TestDisplay::geometry (window)).withTrimmedBottom (30);
-    clickStartStop (window);                 // no lead-in: the chime sounds at once
-    juce::Thread::sleep (300);
-
-    server.stop();
-    juce::Thread::sleep (1000);
-
-    // Still counting and answering.
-    const auto first = TestDisplay::screenshot (timeArea);
-    juce::Thread::sleep (1000);
-    const auto second = TestDisplay::screenshot (timeArea);
-    EXPECT_FALSE (samePixels (first, second)) << "still counting";
-    EXPECT_FALSE (app.waitForExit (10).has_value());
-
-    ASSERT_TRUE (server.start());
-    juce::Thread::sleep (1000);
-    TestDisplay::requestClose (window);
-    EXPECT_EQ (app.waitForExit (10000), std::optional<int> (0));
 }

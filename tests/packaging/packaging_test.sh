@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs Kalmora into a scratch prefix and builds its .deb, then checks what a person gets:
 # the files, valid desktop and AppStream metadata, and the installed program finding its gong.
-#   packaging_test.sh BUILD_DIR SOURCE_DIR XCLIENT
+#   packaging_test.sh BUILD_DIR SOURCE_DIR XCLIENT SETTINGS_TOOL
 set -uo pipefail
 export LC_ALL=C
-build=$1 source=$2 xclient=$3
+build=$1 source=$2 xclient=$3 settings_tool=$4
+eval "$("$settings_tool" keys)"
 scratch=$(mktemp -d)
 failures=0 passes=0
 app=""
@@ -28,7 +29,7 @@ share/icons/hicolor/16x16/apps/kalmora.png
 share/icons/hicolor/256x256/apps/kalmora.png
 share/icons/hicolor/32x32/apps/kalmora.png
 share/icons/hicolor/512x512/apps/kalmora.png
-share/kalmora/gongleaf.aif
+share/kalmora/$default_alarm_name
 share/metainfo/org.kalmora.Kalmora.metainfo.xml
 LIST
 }
@@ -58,7 +59,7 @@ check "the installed program opens its window" test -n "$window"
 sleep 3.5
 check "no file error box" test -z "$(xdotool search --all --onlyvisible --pid "$app" --name 'Kalmora Audio File Error' 2>/dev/null)"
 check "the bundled gong is the stored alarm" \
-    grep -q "name=\"audioFile\" val=\"$prefix/share/kalmora/gongleaf.aif\"" "$home/.Kalmora/Kalmora.settings"
+    test "$(HOME="$home" "$settings_tool" get "$key_alarm_file")" = "$prefix/share/kalmora/$default_alarm_name"
 [ -n "$window" ] && "$xclient" close "$window"
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 wait "$app"; code=$?

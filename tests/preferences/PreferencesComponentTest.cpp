@@ -4,58 +4,31 @@
 #include "preferences/DurationText.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
+#include "support/SettingsDocument.h"
 
 namespace
 {
-    juce::File settingsFile()
-    {
-        return juce::File ("~/.Kalmora/Kalmora.settings");
-    }
-
-    void writeSettings (const std::map<juce::String, juce::String>& values)
-    {
-        juce::XmlElement root ("PROPERTIES");
-
-        for (const auto& [key, value] : values)
-        {
-            auto* e = root.createNewChildElement ("VALUE");
-            e->setAttribute ("name", key);
-            e->setAttribute ("val", value);
-        }
-
-        settingsFile().getParentDirectory().createDirectory();
-        ASSERT_TRUE (root.writeTo (settingsFile()));
-    }
-
-    juce::String storedValue (const juce::String& key)
-    {
-        if (auto xml = juce::parseXML (settingsFile()))
-            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
-                if (e->getStringAttribute ("name") == key)
-                    return e->getStringAttribute ("val");
-
-        return "<absent>";
-    }
-
     double slider (PreferencesComponent& p, const char* name)
     {
         return findChild<juce::Slider> (p, name)->getValue();
     }
 
-    // A change that the file has seen: each save replaces the file through a rename.
-    juce::String fileIdentity()
+    std::optional<juce::String> storedValue (const juce::String& key)
     {
-        const auto f = settingsFile();
-        return f.existsAsFile() ? juce::String (f.getLastModificationTime().toMilliseconds()) + "/"
-                                    + juce::String (f.getSize()) + "/" + juce::String (f.loadFileAsString().hashCode64())
-                                : juce::String();
+        return SettingsDocument::storedValue (SettingsDocument::inOwnHome(), key);
     }
 }
 
 TEST (PreferencesComponent, StoredDurationsAreReadAndClampedBySliders)
 {
-    writeSettings ({ { "preMinutesSlider", "12.7" }, { "preSecondsSlider", "75" }, { "hoursSlider", "30" },
-                     { "minutesSlider", "-3" }, { "secondsSlider", "abc" }, { "audioFile", "" } });
+    juce::StringPairArray stored;
+    stored.set (SettingsFile::leadInMinutes.key, "12.7");
+    stored.set (SettingsFile::leadInSeconds.key, "75");
+    stored.set (SettingsFile::hours.key, "30");
+    stored.set (SettingsFile::minutes.key, "-3");
+    stored.set (SettingsFile::seconds.key, "abc");
+    stored.set (SettingsFile::alarmFileKey, "");
+    ASSERT_TRUE (SettingsDocument::write (SettingsDocument::inOwnHome(), stored));
     PreferencesComponent prefs;
 
     EXPECT_EQ (slider (prefs, "preMinutes"), 12.0);
@@ -67,7 +40,7 @@ TEST (PreferencesComponent, StoredDurationsAreReadAndClampedBySliders)
     EXPECT_EQ (prefs.getMeditationSeconds(), 24 * 3600);
 
     // Reading writes nothing back.
-    EXPECT_EQ (storedValue ("hoursSlider"), "30");
+    EXPECT_EQ (storedValue (SettingsFile::hours.key), "30");
 }
 
 TEST (PreferencesComponent, DefaultsWithoutAFileAndTheLimits)
@@ -103,9 +76,9 @@ TEST (PreferencesComponent, SetMeditationSecondsSpreadsWrapsAndStores)
         EXPECT_EQ (slider (prefs, "hours"), c.h);
         EXPECT_EQ (slider (prefs, "minutes"), c.m);
         EXPECT_EQ (slider (prefs, "seconds"), c.s);
-        EXPECT_EQ (prefs.getSettings().getValue ("hoursSlider"), DurationText::format (c.h));
-        EXPECT_EQ (prefs.getSettings().getValue ("minutesSlider"), DurationText::format (c.m));
-        EXPECT_EQ (prefs.getSettings().getValue ("secondsSlider"), DurationText::format (c.s));
+        EXPECT_EQ (prefs.getSettings().getValue (SettingsFile::hours.key), DurationText::format (c.h));
+        EXPECT_EQ (prefs.getSettings().getValue (SettingsFile::minutes.key), DurationText::format (c.m));
+        EXPECT_EQ (prefs.getSettings().getValue (SettingsFile::seconds.key), DurationText::format (c.s));
     }
 
     EXPECT_FALSE (prefs.consumeSettingsChanged()); // not a slider change of the user's
@@ -122,7 +95,7 @@ TEST (PreferencesComponent, TypedValuesAreSnappedAndClamped)
     {
         minutes.setValue (minutes.getValueFromText (typed), juce::sendNotificationSync);
         EXPECT_EQ (minutes.getValue(), expected) << typed;
-        EXPECT_EQ (prefs.getSettings().getValue ("minutesSlider"), DurationText::format (expected));
+        EXPECT_EQ (prefs.getSettings().getValue (SettingsFile::minutes.key), DurationText::format (expected));
     }
 
     EXPECT_EQ (minutes.getTextFromValue (minutes.getValue()), "0m");
@@ -153,153 +126,4 @@ TEST (PreferencesComponent, LaysOutItsChildren)
     EXPECT_EQ (audio.getHeight(), 20);
     EXPECT_NE (audio.getWidth(), 100);
     EXPECT_EQ (findChild<juce::Label> (prefs, "fileLabel")->getBounds(), l.fileLabel);
-}
-
-TEST (SettingsFile, FirstRunWritesOnlyOnceAValueIsStored)
-{
-    {
-        PreferencesComponent prefs;
-        EXPECT_FALSE (settingsFile().exists());
-
-        // At start-up the chooser reports the default alarm, which is stored; the file
-        // follows 3 s later.
-        MessageLoop::run (2500);
-        EXPECT_FALSE (settingsFile().exists());
-        ASSERT_TRUE (MessageLoop::runUntil ([] { return settingsFile().existsAsFile(); }, 1500));
-        EXPECT_EQ (storedValue ("audioFile"), juce::File::getCurrentWorkingDirectory().getFullPathName() + "/gongleaf.aif");
-        EXPECT_EQ (storedValue ("minutesSlider"), "<absent>"); // defaults are never written
-    }
-}
-
-TEST (SettingsFile, BurstOfChangesGivesOneWriteThreeSecondsAfterTheLast)
-{
-    writeSettings ({ { "audioFile", "" } });
-    PreferencesComponent prefs;
-    auto& seconds = *findChild<juce::Slider> (prefs, "seconds");
-    const auto initial = fileIdentity();
-
-    for (int i = 1; i <= 5; ++i)
-    {
-        seconds.setValue (i, juce::sendNotificationSync);
-        MessageLoop::run (400);
-    }
-
-    const auto lastChange = juce::Time::getMillisecondCounter() - 400;
-    std::vector<juce::uint32> writes;
-    auto seen = initial;
-
-    while (juce::Time::getMillisecondCounter() - lastChange < 6000)
-    {
-        MessageLoop::run (20);
-
-        if (fileIdentity() != seen)
-        {
-            seen = fileIdentity();
-            writes.push_back (juce::Time::getMillisecondCounter() - lastChange);
-        }
-    }
-
-    ASSERT_EQ (writes.size(), 1u);
-    EXPECT_GE (writes[0], 2900u);
-    EXPECT_LE (writes[0], 3600u);
-    EXPECT_EQ (storedValue ("secondsSlider"), "5");
-}
-
-TEST (SettingsFile, QuittingSoonAfterAChangeKeepsIt)
-{
-    writeSettings ({ { "audioFile", "" } });
-    {
-        PreferencesComponent prefs;
-        findChild<juce::Slider> (prefs, "preMinutes")->setValue (7, juce::sendNotificationSync);
-        MessageLoop::run (1000);
-        EXPECT_EQ (storedValue ("preMinutesSlider"), "<absent>");
-    }
-    EXPECT_EQ (storedValue ("preMinutesSlider"), "7");
-}
-
-TEST (SettingsFile, UnreadableFilesGiveDefaultsAndAreKeptAside)
-{
-    const char* contents[] = {
-        "this is not xml \x01\x02",
-        "<?xml version=\"1.0\"?><SETTINGS><VALUE name=\"minutesSlider\" val=\"45\"/></SETTINGS>",
-    };
-
-    for (auto* text : contents)
-    {
-        SCOPED_TRACE (text);
-        settingsFile().getParentDirectory().deleteRecursively();
-        settingsFile().getParentDirectory().createDirectory();
-        settingsFile().replaceWithText (text);
-
-        for (int start = 0; start < 2; ++start) // the same bad file seen twice is kept once
-        {
-            PreferencesComponent prefs;
-            EXPECT_EQ (prefs.getMeditationSeconds(), 1200);
-            EXPECT_EQ (prefs.getLeadInSeconds(), 20);
-        }
-
-        {
-            PreferencesComponent prefs;
-            findChild<juce::Slider> (prefs, "minutes")->setValue (33, juce::sendNotificationSync);
-        }
-
-        const auto copy = settingsFile().withFileExtension ("settings.unreadable");
-        EXPECT_EQ (copy.loadFileAsString(), juce::String (text));
-        EXPECT_FALSE (settingsFile().withFileExtension ("settings.unreadable-2").exists());
-        EXPECT_EQ (storedValue ("minutesSlider"), "33");
-
-        // A later unreadable file does not overwrite the first copy.
-        settingsFile().replaceWithText ("garbage again");
-        { PreferencesComponent prefs; }
-        EXPECT_EQ (copy.loadFileAsString(), juce::String (text));
-        EXPECT_EQ (settingsFile().withFileExtension ("settings.unreadable-2").loadFileAsString(), "garbage again");
-    }
-}
-
-TEST (SettingsFile, TextThatIsNotUtf8IsMovedAsideUnread)
-{
-    // Bytes like these once made JUCE's XML parser read past the end of its buffer.
-    const char bytes[] = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"hoursSlider\" val=\"2\"/>\xff\xff<VALUE n";
-    settingsFile().getParentDirectory().createDirectory();
-    settingsFile().replaceWithData (bytes, sizeof (bytes) - 1);
-
-    {
-        PreferencesComponent prefs;
-        EXPECT_EQ (prefs.getMeditationSeconds(), 1200);
-        EXPECT_FALSE (settingsFile().exists());
-        findChild<juce::Slider> (prefs, "minutes")->setValue (25, juce::sendNotificationSync);
-    }
-
-    juce::MemoryBlock kept;
-    ASSERT_TRUE (settingsFile().withFileExtension ("settings.unreadable").loadFileAsData (kept));
-    EXPECT_EQ (kept, juce::MemoryBlock (bytes, sizeof (bytes) - 1));
-    EXPECT_EQ (storedValue ("minutesSlider"), "25");
-}
-
-TEST (SettingsFile, UnwritablePlacesKeepValuesInMemoryAndRetry)
-{
-    // A directory where the file should be: defaults, and changes live in memory.
-    settingsFile().createDirectory();
-    {
-        PreferencesComponent prefs;
-        EXPECT_EQ (prefs.getMeditationSeconds(), 1200);
-        findChild<juce::Slider> (prefs, "minutes")->setValue (40, juce::sendNotificationSync);
-        MessageLoop::run (3300);
-        EXPECT_EQ (prefs.getMeditationSeconds(), 2400);
-    }
-    EXPECT_TRUE (settingsFile().isDirectory());
-    settingsFile().getParentDirectory().deleteRecursively();
-
-    // A file where the folder should be: the write fails, and is tried again at the next change.
-    settingsFile().getParentDirectory().replaceWithText ("in the way");
-    PreferencesComponent prefs;
-    findChild<juce::Slider> (prefs, "minutes")->setValue (41, juce::sendNotificationSync);
-    MessageLoop::run (3300);
-    EXPECT_FALSE (settingsFile().exists());
-
-    settingsFile().getParentDirectory().deleteFile();
-    findChild<juce::Slider> (prefs, "seconds")->setValue (5, juce::sendNotificationSync);
-    ASSERT_TRUE (MessageLoop::runUntil ([] { return settingsFile().existsAsFile(); }, 4000));
-    EXPECT_EQ (storedValue ("minutesSlider"), "41");
-    EXPECT_EQ (storedValue ("secondsSlider"), "5");
 }

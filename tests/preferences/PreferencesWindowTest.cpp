@@ -9,7 +9,7 @@ TEST (PreferencesWindow, EscapeWithAnyModifiersHidesItAndNothingIsRebuilt)
     auto* panel = &window.getPreferencesComponent();
 
     EXPECT_EQ (window.getName(), "Preferences");
-    EXPECT_EQ (window.getBackgroundColour(), juce::Colour (0xfffffff0));
+    EXPECT_EQ (window.getBackgroundColour(), juce::Colours::ivory);
     EXPECT_FALSE (window.isVisible());
     EXPECT_FALSE (window.isResizable());
 

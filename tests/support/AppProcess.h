@@ -44,26 +44,3 @@ private:
     pid_t pid = -1;
     std::optional<int> exitCode;
 };
-
-// The test display, through xdotool, ImageMagick and the xclient tool.
-namespace TestDisplay
-{
-    juce::String run (const juce::StringArray& command, int timeoutMs = 10000);
-
-    // Position and size of a window's outer frame on the screen.
-    juce::Rectangle<int> geometry (unsigned long window);
-    juce::String title (unsigned long window);
-
-    void click (int screenX, int screenY);
-
-    // Off every window, and long enough for the buttons to repaint without their hover light.
-    void movePointerAway();
-    void focus (unsigned long window);
-    void keys (const juce::String& keysyms);       // e.g. "Up", "Down Return", "shift+Escape"
-    void type (const juce::String& text);
-    void requestClose (unsigned long window);      // the window manager's close request
-
-    juce::Image screenshot();
-    juce::Image screenshot (juce::Rectangle<int> area);
-
-}

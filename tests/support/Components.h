@@ -42,7 +42,7 @@ inline juce::Image renderOverIvory (juce::Component& c)
 {
     juce::Image image (juce::Image::RGB, c.getWidth(), c.getHeight(), true);
     juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xfffffff0));
+    g.fillAll (juce::Colours::ivory);
     c.paintEntireComponent (g, true);
     return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include "preferences/SettingsFile.h"
 #include <cstdlib>
 
 // Prepares a test or benchmark process to run program code as the program runs: in a fresh
@@ -16,7 +17,8 @@ inline juce::File enterScratchHome (const juce::String& prefix)
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
-    juce::File (KALMORA_RESOURCES_DIR).getChildFile ("gongleaf.aif").copyFileTo (home.getChildFile ("gongleaf.aif"));
+    const auto alarm = SettingsFile::defaultAlarmName;
+    juce::File (KALMORA_RESOURCES_DIR).getChildFile (alarm).copyFileTo (home.getChildFile (alarm));
     home.setAsCurrentWorkingDirectory();
     return home;
 }

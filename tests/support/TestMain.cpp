@@ -2,6 +2,7 @@
 // executable in a fresh HOME so no settings file is shared or touched.
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "app/AppClass.h"
 #include "support/ScratchHome.h"
 #include <dlfcn.h>
 
@@ -20,7 +21,7 @@ int main (int argc, char** argv)
         dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NODELETE);
 
         juce::ScopedJuceInitialiser_GUI gui;
-        juce::LookAndFeel_V2 lookAndFeel; // the program's own look
+        AppClass::LookAndFeel lookAndFeel; // the program's own look
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
         result = RUN_ALL_TESTS();

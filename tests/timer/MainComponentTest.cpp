@@ -2,7 +2,7 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
-#include "support/AppProcess.h"
+#include "support/TestDisplay.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
 
@@ -219,7 +219,7 @@ TEST_F (TimerPanel, LeadInBandShowsOverTheIvoryWhileRunning)
     setDurations (20, 60);
 
     const auto pixel = [this] (int x, int y) { return renderOverIvory (*panel).getPixelAt (x, y); };
-    const auto ivoryUnderBand = juce::Colour (0xfffffff0).overlaidWith (juce::Colour (0x80808080));
+    const auto ivoryUnderBand = juce::Colours::ivory.overlaidWith (juce::Colour (0x80808080));
 
     clickAndWait (startStop(), true);
     advanceAndTick (5.0);                        // a quarter: the band covers the top 90 rows
@@ -228,12 +228,12 @@ TEST_F (TimerPanel, LeadInBandShowsOverTheIvoryWhileRunning)
     juce::Image own (juce::Image::RGB, 600, 180, true);
     {
         juce::Graphics g (own);
-        g.fillAll (juce::Colour (0xfffffff0));
+        g.fillAll (juce::Colours::ivory);
         panel->paint (g);
     }
     EXPECT_NEAR (own.getPixelAt (300, 89).getRed(), ivoryUnderBand.getRed(), 1);
     EXPECT_NEAR (own.getPixelAt (300, 89).getBlue(), ivoryUnderBand.getBlue(), 1);
-    EXPECT_EQ (own.getPixelAt (300, 90).getARGB(), 0xfffffff0);
+    EXPECT_EQ (own.getPixelAt (300, 90).getARGB(), juce::Colours::ivory.getARGB());
 
     // ... and it shows through the clear start/stop button.
     EXPECT_LT (pixel (8, 20).getRed(), 215);
@@ -248,7 +248,7 @@ TEST_F (TimerPanel, LeadInBandShowsOverTheIvoryWhileRunning)
 // the screen then shows must be what a full redraw shows, in every phase of a sitting.
 TEST_F (TimerPanel, TheScreenAfterEachTickIsWhatAFullRedrawShows)
 {
-    juce::DocumentWindow window ("Kalmora", juce::Colour (0xfffffff0), 0);
+    juce::DocumentWindow window ("Kalmora", juce::Colours::ivory, 0);
     window.setContentNonOwned (panel.get(), true);
     window.setTopLeftPosition (40, 40);
     window.setVisible (true);

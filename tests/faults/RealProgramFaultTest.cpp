@@ -1,0 +1,124 @@
+// The real program under faults: nowhere to write its settings, and its audio server going
+// away while it rings.
+#include <gtest/gtest.h>
+#include "preferences/SettingsFile.h"
+#include "support/Components.h"
+#include "support/Fixtures.h"
+#include "support/JackCapture.h"
+#include "support/ScopedTmpfs.h"
+#include "support/SoundServer.h"
+
+// The real program with nowhere to write its settings, or with no HOME: it reads what it can,
+// rings on time, and keeps a change in memory.
+TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
+{
+    enum class Place { readOnlyFolder, fullDisk, directoryAtThePath, noHome };
+
+    for (auto place : { Place::readOnlyFolder, Place::fullDisk, Place::directoryAtThePath, Place::noHome })
+    {
+        SCOPED_TRACE ((int) place);
+        home.deleteRecursively();
+        home.createDirectory();
+
+        std::unique_ptr<ScopedTmpfs> disk;
+        auto options = startOptions();
+
+        if (place == Place::readOnlyFolder || place == Place::fullDisk)
+        {
+            disk = std::make_unique<ScopedTmpfs> (settingsFile().getParentDirectory(), "size=64k");
+            ASSERT_TRUE (disk->mounted) << "mounting a small tmpfs needs root";
+        }
+
+        if (place == Place::directoryAtThePath)
+            settingsFile().createDirectory();
+        else
+            writeSettings (durations (1, 2));
+
+        if (place == Place::readOnlyFolder)
+            disk->remountReadOnly();
+        else if (place == Place::fullDisk)
+            disk->fill();
+        else if (place == Place::noHome)
+        {
+            // Without HOME the program's home is the one in the user database; in a mount
+            // namespace of its own that is this test's folder, so no real home is touched.
+            options.withoutHome = true;
+            options.launcher = { "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                 "mount --bind \"$1\" \"$(getent passwd \"$(id -u)\" | cut -d: -f6)\" && shift && exec \"$@\"",
+                                 "sh", home.getFullPathName() };
+        }
+
+        const auto window = startShowing (options);
+        ASSERT_NE (window, 0u);
+        JackCapture capture (10);
+        ASSERT_TRUE (capture.connectTo ("Kalmora"));
+        juce::Thread::sleep (700); // the gong loads just after start-up
+
+        const auto countdown = KalmoraWindow::countdownArea (window);
+        KalmoraWindow::clickStartStop (window);
+
+        if (place == Place::directoryAtThePath)
+        {
+            // Nothing to read: the default 20-second lead-in, counting.
+            juce::Thread::sleep (500);
+            const auto counting = TestDisplay::screenshot (countdown);
+            juce::Thread::sleep (1000);
+            EXPECT_FALSE (samePixels (counting, TestDisplay::screenshot (countdown)));
+            KalmoraWindow::clickStartStop (window);
+        }
+        else
+        {
+            juce::Thread::sleep (4000);
+            EXPECT_EQ (capture.onsets (true).size(), 2u) << "the start chime and the end alarm";
+        }
+
+        // Stopped again: an hour more lives in memory.
+        juce::Thread::sleep (300);
+        const auto before = TestDisplay::screenshot (countdown);
+        TestDisplay::keys ("Up");
+        juce::Thread::sleep (300);
+        EXPECT_FALSE (samePixels (before, TestDisplay::screenshot (countdown)));
+
+        quit (window);
+
+        switch (place)
+        {
+            case Place::readOnlyFolder:
+            case Place::fullDisk:            EXPECT_EQ (storedValue (SettingsFile::hours.key), "0"); break;   // the old document, whole
+            case Place::directoryAtThePath:  EXPECT_TRUE (settingsFile().isDirectory()); break;
+            case Place::noHome:              EXPECT_EQ (storedValue (SettingsFile::hours.key), "1"); break;   // saved in the user's home
+        }
+    }
+}
+
+TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
+{
+    // A server of this test's own, so stopping it leaves the others alone.
+    SoundServer server (SoundServer::Kind::jack);
+    ASSERT_TRUE (server.isRunning());
+
+    writeSettings (durations (0, 600));
+    auto options = startOptions();
+    server.prepare (options);
+    const auto window = startShowing (options);
+    ASSERT_NE (window, 0u);
+    juce::Thread::sleep (500);
+
+    const auto countdown = KalmoraWindow::countdownArea (window);
+    KalmoraWindow::clickStartStop (window);  // no lead-in: the chime sounds at once
+    juce::Thread::sleep (300);
+
+    server.stop();
+    juce::Thread::sleep (1000);
+
+    // Still counting and answering.
+    const auto first = TestDisplay::screenshot (countdown);
+    juce::Thread::sleep (1000);
+    const auto second = TestDisplay::screenshot (countdown);
+    EXPECT_FALSE (samePixels (first, second)) << "still counting";
+    EXPECT_FALSE (app->waitForExit (10).has_value());
+
+    ASSERT_TRUE (server.start());
+    juce::Thread::sleep (1000);
+    EXPECT_EQ (KalmoraWindow::close (*app, window, 10000), std::optional<int> (0));
+}
