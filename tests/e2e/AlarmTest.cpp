@@ -66,7 +66,12 @@ protected:
         juce::Thread::sleep ((leadIn + meditation) * 1000 + 2000);
 
         const auto onsets = recorder.onsets (true);
-        ASSERT_EQ (onsets.size(), 2u) << "exactly the start chime and the end alarm";
+        juce::String heard;
+
+        for (auto onset : onsets)
+            heard << " " << juce::String ((double) (onset - clicked) / 1.0e6, 3) << " s";
+
+        ASSERT_EQ (onsets.size(), 2u) << "exactly the start chime and the end alarm; heard after the click:" << heard;
 
         const auto chime = (double) (onsets[0] - clicked) / 1.0e6;
         const auto end = (double) (onsets[1] - clicked) / 1.0e6;
