@@ -28,7 +28,10 @@ private:
     static int process (jack_nframes_t frames, void* self);
     bool connectOnce (const juce::String& clientName);
 
-    juce::int64 startTime() const override  { return firstTime.load(); }
+    juce::int64 timeOf (size_t sample) const override
+    {
+        return firstTime.load() + (juce::int64) ((double) sample * 1.0e6 / sampleRate());
+    }
 
     jack_client_t* client = nullptr;
     jack_port_t* input = nullptr;

@@ -83,13 +83,10 @@ void PipeWireCapture::read()
         pending.erase (pending.begin(), pending.begin() + (std::ptrdiff_t) (whole * 2 * sizeof (float)));
         total += whole;
 
-        // These samples were all played by now: the first one no later than this.
-        const auto bound = arrived - (juce::int64) ((double) total * 1.0e6 / rate);
-
-        if (bound < firstTime.load())
-            firstTime = bound;
-
         std::lock_guard<std::mutex> guard (lock);
+
+        if (recording.size() < capacity)
+            blocks.push_back ({ total, arrived - (juce::int64) ((double) total * 1.0e6 / rate) });
 
         for (size_t i = 0; i < whole && recording.size() < capacity; ++i)
             recording.push_back (frames[2 * i]);
@@ -113,6 +110,18 @@ bool PipeWireCapture::connectTo (const juce::String&, int timeoutMs)
     }
 
     return false;
+}
+
+juce::int64 PipeWireCapture::timeOf (size_t sample) const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    auto start = std::numeric_limits<juce::int64>::max();
+
+    for (auto& block : blocks)
+        if (block.end > sample)
+            start = std::min (start, block.start);
+
+    return start + (juce::int64) ((double) sample * 1.0e6 / rate);
 }
 
 std::vector<float> PipeWireCapture::samples() const

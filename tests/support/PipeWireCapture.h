@@ -6,8 +6,9 @@
 #include <thread>
 
 // Records what plays into a PipeWire session's sink, from its monitor, through pw-record.
-// Times come from when the samples arrive: the earliest arrival, less what came before it,
-// bounds when the first sample played.
+// Times come from when the samples arrive: a sample played no later than any block holding it
+// or following it arrived, less what came between. Only later blocks are used, so samples the
+// recorder lost under load before a sound do not make it seem early.
 class PipeWireCapture final : public SoundRecorder
 {
 public:
@@ -22,7 +23,7 @@ public:
     double sampleRate() const override { return rate; }
 
 private:
-    juce::int64 startTime() const override { return firstTime.load(); }
+    juce::int64 timeOf (size_t sample) const override;
     void read();
 
     static constexpr double rate = 48000.0;
@@ -33,5 +34,9 @@ private:
     mutable std::mutex lock;
     std::vector<float> recording;
     size_t capacity = 0;
-    std::atomic<juce::int64> firstTime { std::numeric_limits<juce::int64>::max() };
+
+    // For each block read: the count of samples up to its end, and when the recording's first
+    // sample played by this block's account (its arrival less that count).
+    struct Block { size_t end; juce::int64 start; };
+    std::vector<Block> blocks;
 };

@@ -81,7 +81,7 @@ std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
     std::vector<juce::int64> result;
 
     for (auto sample : merged)
-        result.push_back (startTime() + (juce::int64) ((double) sample * 1.0e6 / sampleRate()));
+        result.push_back (timeOf (sample));
 
     return result;
 }

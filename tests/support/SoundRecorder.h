@@ -29,6 +29,6 @@ public:
     std::vector<juce::int64> onsets (bool findRepeats = false) const;
 
 protected:
-    // When the first recorded sample was played.
-    virtual juce::int64 startTime() const = 0;
+    // When the recorded sample at this position was played.
+    virtual juce::int64 timeOf (size_t sample) const = 0;
 };
