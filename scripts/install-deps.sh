@@ -20,8 +20,9 @@ packages=(
     libgtest-dev xvfb xdotool imagemagick x11-utils sox ffmpeg
     # a PipeWire session for the tests, reached through ALSA as on most desktops
     pipewire pipewire-bin wireplumber pipewire-alsa dbus-daemon
-    # private buses with a mock logind and portal for the sleep tests
-    dbus-bin python3-dbusmock
+    # private buses with a mock logind and portal for the sleep tests, and the GTK portal that
+    # most desktops install, which answers with nothing behind it outside GNOME
+    dbus-bin python3-dbusmock xdg-desktop-portal xdg-desktop-portal-gtk
     # packaging: the .deb's dependencies, and checks of the desktop and AppStream files
     dpkg-dev desktop-file-utils appstream
     # without a font JUCE draws no text at all

@@ -91,7 +91,21 @@ context.objects = [
     }
 ]
 CONF
-        dbus-daemon --session --fork --address="$DBUS_SESSION_BUS_ADDRESS" --print-pid > "$dir/dbus.pid"
+        # A bus that starts no service of the machine's (a portal WirePlumber asks for, say).
+        cat > "$dir/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>$DBUS_SESSION_BUS_ADDRESS</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+        dbus-daemon --config-file="$dir/bus.conf" --fork --print-pid > "$dir/dbus.pid"
         start_server
         ;;
     start-server) start_server ;;

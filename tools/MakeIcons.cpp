@@ -1,6 +1,6 @@
 // Writes the application icon as PNG files, one for each shipped size:
 //   kalmora_make_icons <folder>
-#include "app/AppIcon.h"
+#include "desktop/AppIcon.h"
 
 int main (int argc, char** argv)
 {

@@ -1,5 +1,5 @@
 #include "app/MainAppWindow.h"
-#include "app/AppIcon.h"
+#include "desktop/AppIcon.h"
 #include "timer/MainComponent.h"
 
 MainAppWindow::MainAppWindow()

@@ -1,6 +1,6 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
-#include "app/AppIcon.h"
+#include "desktop/AppIcon.h"
 
 PreferencesWindow::PreferencesWindow()
     : juce::DialogWindow (title, juce::Colours::ivory, true, true)

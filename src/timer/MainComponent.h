@@ -3,8 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "timer/Countdown.h"
 #include "timer/TimeLabel.h"
-#include "app/SleepInhibitor.h"
-#include "app/TooltipsOnHover.h"
+#include "desktop/SleepInhibitor.h"
+#include "desktop/TooltipsOnHover.h"
 
 class PreferencesWindow;
 

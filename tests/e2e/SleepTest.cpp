@@ -1,5 +1,6 @@
 // A sitting keeps the computer awake, and only a sitting: the real program on private buses,
-// with python-dbusmock standing in for logind and for the desktop portal.
+// with python-dbusmock standing in for logind and for the desktop portal, and the machine's own
+// GTK portal where it is installed.
 #include <gtest/gtest.h>
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
@@ -41,6 +42,25 @@ namespace
 
         return true;
     }
+
+    // What a desktop offers: logind on the system bus (a sandbox has none), and a portal on the
+    // session bus, a mock that tells what it holds or the machine's real GTK one, which answers
+    // with nothing behind it outside GNOME.
+    enum class Portal { none, mock, gtk };
+
+    struct Desktop
+    {
+        const char* name;
+        bool logind;
+        Portal portal;
+    };
+
+    // The real portal and its GTK backend, started by the test's bus when first asked for.
+    constexpr const char* gtkPortalServices[][2] = {
+        { "org.freedesktop.portal.Desktop",            "/usr/libexec/xdg-desktop-portal" },
+        { "org.freedesktop.impl.portal.desktop.gtk",   "/usr/libexec/xdg-desktop-portal-gtk" },
+        { "org.freedesktop.impl.portal.PermissionStore", "/usr/libexec/xdg-permission-store" },
+    };
 }
 
 class SleepWhileSitting : public RealProgram
@@ -50,14 +70,22 @@ protected:
     {
         RealProgram::SetUp();
         ASSERT_TRUE (system.isRunning() && session.isRunning());
-        ASSERT_TRUE (system.startMock ({ "--template", "logind" }, logind));
     }
 
-    // The program on the private buses: its main window, or 0.
-    unsigned long startOnBuses()
+    bool startLogind() { return system.startMock ({ "--template", "logind" }, logind); }
+
+    bool startMockPortal()
+    {
+        return session.startMock ({ "--template", KALMORA_TEST_SUPPORT_DIR "/mock_portal.py" }, portal);
+    }
+
+    // The program on the private buses (with no system bus at all unless asked): its main
+    // window, or 0.
+    unsigned long startOnBuses (bool withSystemBus = true)
     {
         juce::StringPairArray environment;
-        environment.set ("DBUS_SYSTEM_BUS_ADDRESS", system.getAddress());
+        environment.set ("DBUS_SYSTEM_BUS_ADDRESS", withSystemBus ? system.getAddress()
+                                                                  : "unix:path=" + root.getChildFile ("no-system-bus").getFullPathName());
         environment.set ("DBUS_SESSION_BUS_ADDRESS", session.getAddress());
         return startShowing ({}, environment);
     }
@@ -67,6 +95,7 @@ protected:
 
 TEST_F (SleepWhileSitting, LogindHoldsASleepInhibitorExactlyWhileASittingRuns)
 {
+    ASSERT_TRUE (startLogind());
     writeSettings (durations (2, 3));
     const auto window = startOnBuses();
     ASSERT_NE (window, 0u);
@@ -83,12 +112,6 @@ TEST_F (SleepWhileSitting, LogindHoldsASleepInhibitorExactlyWhileASittingRuns)
     EXPECT_TRUE (kalmoraInhibitor (system).isNotEmpty()) << "held in the meditation";
     EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); }, 4000)) << "let go after the end";
 
-    // A pause lets go; another start takes it again.
-    KalmoraWindow::clickStartStop (window);
-    ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
-    KalmoraWindow::clickStartStop (window);
-    EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); })) << "let go on pause";
-
     // Quitting mid-sitting lets go.
     KalmoraWindow::clickStartStop (window);
     ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
@@ -96,38 +119,67 @@ TEST_F (SleepWhileSitting, LogindHoldsASleepInhibitorExactlyWhileASittingRuns)
     EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); })) << "let go on quitting";
 }
 
-TEST_F (SleepWhileSitting, AKilledProgramLeavesNoInhibitorBehind)
+// Held through every service the desktop offers while the sitting runs; let go on pause, and
+// by the system when the program is killed.
+class SleepOnEveryDesktop : public SleepWhileSitting,
+                            public ::testing::WithParamInterface<Desktop>
 {
+};
+
+TEST_P (SleepOnEveryDesktop, HeldThroughEachServiceExactlyWhileSitting)
+{
+    const auto desktop = GetParam();
+
+    if (desktop.portal == Portal::gtk)
+    {
+        for (auto& service : gtkPortalServices)
+            if (! juce::File (service[1]).existsAsFile())
+                GTEST_SKIP() << service[1] << " is not installed (xdg-desktop-portal-gtk; scripts/install-deps.sh installs it)";
+
+        for (auto& service : gtkPortalServices)
+            session.addService (service[0], service[1]);
+    }
+
+    ASSERT_TRUE (! desktop.logind || startLogind());
+    ASSERT_TRUE (desktop.portal != Portal::mock || startMockPortal());
+
+    const auto logindHolds = [&] { return kalmoraInhibitor (system).isNotEmpty(); };
+    const auto portalHolds = [&] { return portalInhibitions (session).contains ("struct"); };
+    const auto held = [&] { return (! desktop.logind || logindHolds()) && (desktop.portal != Portal::mock || portalHolds()); };
+    const auto free = [&] { return ! logindHolds() && ! portalHolds(); };
+
     writeSettings (durations (0, 600));
-    const auto window = startOnBuses();
+    const auto window = startOnBuses (desktop.logind);
     ASSERT_NE (window, 0u);
+    EXPECT_TRUE (free()) << "none while stopped";
 
     KalmoraWindow::clickStartStop (window);
-    ASSERT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isNotEmpty(); }));
+    ASSERT_TRUE (eventually (held, 8000)) << "held while sitting; logind lists: " << kalmoraInhibitor (system)
+                                          << "; the mock portal: " << portalInhibitions (session);
+
+    if (desktop.portal == Portal::mock)
+    {
+        const auto inhibitions = portalInhibitions (session);
+        EXPECT_TRUE (inhibitions.contains ("uint32 4")) << "suspend only, not the screensaver: " << inhibitions;
+        EXPECT_TRUE (inhibitions.contains ("\"A meditation is running\""));
+    }
+
+    KalmoraWindow::clickStartStop (window);
+    EXPECT_TRUE (eventually (free)) << "let go on pause";
+
+    KalmoraWindow::clickStartStop (window);
+    ASSERT_TRUE (eventually (held)) << "held again on resuming";
     app->kill (SIGKILL);
     app->waitForExit (5000);
-    EXPECT_TRUE (eventually ([&] { return kalmoraInhibitor (system).isEmpty(); }));
+    EXPECT_TRUE (eventually (free)) << "let go when the program is killed";
 }
 
-TEST_F (SleepWhileSitting, TheDesktopPortalIsUsedWhereThereIsOne)
-{
-    ASSERT_TRUE (session.startMock ({ "--template", KALMORA_TEST_SUPPORT_DIR "/mock_portal.py" }, portal));
-    writeSettings (durations (0, 600));
-    const auto window = startOnBuses();
-    ASSERT_NE (window, 0u);
-
-    KalmoraWindow::clickStartStop (window);
-    ASSERT_TRUE (eventually ([&] { return portalInhibitions (session).contains ("struct"); }));
-    const auto held = portalInhibitions (session);
-    EXPECT_TRUE (held.contains ("uint32 4")) << "suspend only, not the screensaver: " << held;
-    EXPECT_TRUE (held.contains ("\"A meditation is running\""));
-    EXPECT_TRUE (kalmoraInhibitor (system).isEmpty()) << "logind is not asked as well";
-
-    KalmoraWindow::clickStartStop (window);
-    EXPECT_TRUE (eventually ([&] { return ! portalInhibitions (session).contains ("struct"); })) << "let go on pause";
-
-    quit (window);
-}
+INSTANTIATE_TEST_SUITE_P (Desktops, SleepOnEveryDesktop,
+                          ::testing::Values (Desktop { "LogindAlone", true, Portal::none },
+                                             Desktop { "PortalAloneAsInASandbox", false, Portal::mock },
+                                             Desktop { "LogindAndPortal", true, Portal::mock },
+                                             Desktop { "LogindAndTheRealGtkPortal", true, Portal::gtk }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 // No bus at all, and a bus that takes the connection but never answers: the sitting rings on
 // time all the same.

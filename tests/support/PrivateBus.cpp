@@ -39,10 +39,27 @@ namespace
 PrivateBus::PrivateBus()
 {
     folder = juce::File::createTempFile ("kalmora-bus");
-    folder.createDirectory();
+    folder.getChildFile ("services").createDirectory();
 
-    daemon = spawn ({ "dbus-daemon", "--session", "--nofork", "--nopidfile",
-                      ("--address=" + getAddress()).toStdString() }, {});
+    // The standard session configuration would start whatever the machine has installed:
+    // this one knows only the folder of services the test adds.
+    const auto configuration = folder.getChildFile ("bus.conf");
+    configuration.replaceWithText (
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig>\n"
+        "  <type>session</type>\n"
+        "  <listen>" + getAddress() + "</listen>\n"
+        "  <servicedir>" + folder.getChildFile ("services").getFullPathName() + "</servicedir>\n"
+        "  <policy context=\"default\">\n"
+        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+        "    <allow eavesdrop=\"true\"/>\n"
+        "    <allow own=\"*\"/>\n"
+        "  </policy>\n"
+        "</busconfig>\n");
+
+    daemon = spawn ({ "dbus-daemon", "--config-file=" + configuration.getFullPathName().toStdString(),
+                      "--nofork", "--nopidfile" }, {});
 
     for (int i = 0; i < 200 && ! folder.getChildFile ("bus").exists(); ++i)
         juce::Thread::sleep (10);
@@ -66,6 +83,15 @@ PrivateBus::~PrivateBus()
 juce::String PrivateBus::getAddress() const
 {
     return "unix:path=" + folder.getChildFile ("bus").getFullPathName();
+}
+
+void PrivateBus::addService (const juce::String& serviceName, const juce::String& executable)
+{
+    folder.getChildFile ("services").getChildFile (serviceName + ".service")
+        .replaceWithText ("[D-BUS Service]\nName=" + serviceName + "\nExec=" + executable + "\n");
+
+    // Service folders are read when the bus starts and when it is told to.
+    call ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig");
 }
 
 bool PrivateBus::startMock (const juce::StringArray& arguments, const juce::String& serviceName)

@@ -4,7 +4,8 @@
 #include <sys/types.h>
 
 // A D-Bus daemon of one test's own, to stand in for the session or the system bus, with
-// python-dbusmock services on it. Everything on it goes with it.
+// python-dbusmock services on it. It starts only the services a test gives it, never the ones
+// the machine has installed (a real desktop portal, say). Everything on it goes with it.
 class PrivateBus final
 {
 public:
@@ -19,6 +20,10 @@ public:
     // Starts `python3 -m dbusmock` with these arguments on the bus (a template, say) and waits
     // until the named service answers.
     bool startMock (const juce::StringArray& arguments, const juce::String& serviceName);
+
+    // Lets the bus start this installed program when its name is first asked for, as a
+    // desktop's bus would.
+    void addService (const juce::String& serviceName, const juce::String& executable);
 
     // dbus-send's printed reply to a method call without arguments, or an empty text.
     juce::String call (const juce::String& service, const juce::String& path, const juce::String& method) const;

@@ -2,6 +2,7 @@
 
 Inhibit hands out a request object whose Close ends the inhibition, as the real portal does;
 ListInhibitions on the mock interface tells the test what is held, as (flags, reason) pairs.
+Like the real portal, it lets go of what a client held when the client leaves the bus.
 '''
 import dbus
 
@@ -15,7 +16,18 @@ SYSTEM_BUS = False
 
 def load(mock, parameters):  # pylint: disable=unused-argument
     mock.inhibitions = {}
+    mock.owners = {}
     mock.requests = 0
+
+    def name_owner_changed(name, old_owner, new_owner):  # pylint: disable=unused-argument
+        if new_owner == '':
+            for path in [p for p, owner in mock.owners.items() if owner == name]:
+                mock.inhibitions.pop(path, None)
+                mock.owners.pop(path, None)
+
+    mock.connection.add_signal_receiver(name_owner_changed, 'NameOwnerChanged',
+                                        'org.freedesktop.DBus', 'org.freedesktop.DBus',
+                                        '/org/freedesktop/DBus')
 
 
 @dbus.service.method(MAIN_IFACE, in_signature='sua{sv}', out_signature='o', sender_keyword='sender')
@@ -24,6 +36,7 @@ def Inhibit(self, window, flags, options, sender):  # pylint: disable=unused-arg
     path = '/org/freedesktop/portal/desktop/request/%s/kalmora%d' % (
         sender[1:].replace('.', '_'), self.requests)
     self.inhibitions[path] = (int(flags), str(options.get('reason', '')))
+    self.owners[path] = str(sender)
     self.AddObject(path, 'org.freedesktop.portal.Request', {}, [
         ('Close', '', '', 'objects["%s"].inhibitions.pop("%s", None)' % (MAIN_OBJ, path)),
     ])

@@ -1,4 +1,4 @@
-#include "app/TooltipsOnHover.h"
+#include "desktop/TooltipsOnHover.h"
 
 TooltipsOnHover::~TooltipsOnHover()
 {

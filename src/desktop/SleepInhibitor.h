@@ -4,10 +4,11 @@
 #include <atomic>
 
 // Asks the system not to suspend for idleness while a sitting runs, so the end bell is not
-// lost to a sleeping laptop: through the XDG desktop portal on the session bus where there is
-// one (sandboxes and the big desktops), otherwise through logind on the system bus, which
-// holds the inhibitor as long as the file descriptor it returned stays open. The screen may
-// still blank or lock: a dark screen suits a sitting.
+// lost to a sleeping laptop: through logind on the system bus, which holds the inhibitor as
+// long as the file descriptor it returned stays open, and through the XDG desktop portal on the
+// session bus as well. Both, because either alone can fail quietly: a portal may answer with
+// nothing behind it (the GTK backend outside GNOME), and a sandbox sees no logind. The screen
+// may still blank or lock: a dark screen suits a sitting.
 //
 // Every bus call happens on a thread of its own with a short deadline, so a bus that is slow
 // or never answers cannot hold up the countdown. No bus, no service or a refusal leaves the
@@ -23,7 +24,6 @@ public:
 
 private:
     class Bus;
-    enum class Holder { none, portal, logind };
 
     void run() override;
     void acquire (Bus& session, Bus& system);
@@ -34,9 +34,8 @@ private:
     std::atomic<bool> wanted { false };
     int wakeFd = -1;
 
-    // What is held, and how (the inhibitor thread's alone): the portal's request object, or
-    // logind's file descriptor.
-    Holder holder = Holder::none;
+    // What is held (the inhibitor thread's alone): the portal's request object and logind's
+    // file descriptor, either, both or none.
     juce::String portalRequest;
     int logindFd = -1;
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "app/AppIcon.h"
+#include "desktop/AppIcon.h"
 
 // The shipped icon files are what the drawing code makes, in every size.
 TEST (AppIcon, ShippedFilesMatchTheDrawing)

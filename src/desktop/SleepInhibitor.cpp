@@ -1,4 +1,4 @@
-#include "app/SleepInhibitor.h"
+#include "desktop/SleepInhibitor.h"
 #include <systemd/sd-bus.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -199,56 +199,61 @@ void SleepInhibitor::run()
         ::close (logindFd);
 
     logindFd = -1;
-    holder = Holder::none;
 }
 
 void SleepInhibitor::acquire (Bus& session, Bus& system)
 {
-    if (auto* reply = session.call ("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                                    "org.freedesktop.portal.Inhibit", "Inhibit",
-                                    [] (sd_bus_message* m)
-                                    {
-                                        return sd_bus_message_append (m, "sua{sv}", "", portalSuspendFlag,
-                                                                      1, "reason", "s", reason);
-                                    }))
+    // logind first: it is what holds off idle suspend on every systemd desktop, whatever
+    // portal backend is installed (the GTK one answers even where nothing stands behind it).
+    if (logindFd < 0)
     {
-        const char* request = nullptr;
-
-        if (sd_bus_message_read (reply, "o", &request) >= 0 && request != nullptr)
+        if (auto* reply = system.call ("org.freedesktop.login1", "/org/freedesktop/login1",
+                                       "org.freedesktop.login1.Manager", "Inhibit",
+                                       [] (sd_bus_message* m)
+                                       {
+                                           return sd_bus_message_append (m, "ssss", "sleep:idle", "Kalmora", reason, "block");
+                                       }))
         {
-            portalRequest = request;
-            holder = Holder::portal;
+            // The reply owns the descriptor it carries: a copy of our own keeps the inhibitor.
+            int fd = -1;
+
+            if (sd_bus_message_read (reply, "h", &fd) >= 0 && fd >= 0)
+                logindFd = fcntl (fd, F_DUPFD_CLOEXEC, 3);
+
+            sd_bus_message_unref (reply);
         }
-
-        sd_bus_message_unref (reply);
-
-        if (holder == Holder::portal)
-            return;
     }
 
-    if (auto* reply = system.call ("org.freedesktop.login1", "/org/freedesktop/login1",
-                                   "org.freedesktop.login1.Manager", "Inhibit",
-                                   [] (sd_bus_message* m)
-                                   {
-                                       return sd_bus_message_append (m, "ssss", "sleep:idle", "Kalmora", reason, "block");
-                                   }))
+    // The portal as well: the desktop can show why it stays awake, and inside a sandbox it is
+    // the only way.
+    if (portalRequest.isEmpty() && ! threadShouldExit())
     {
-        // The reply owns the descriptor it carries: a copy of our own keeps the inhibitor.
-        int fd = -1;
+        if (auto* reply = session.call ("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                                        "org.freedesktop.portal.Inhibit", "Inhibit",
+                                        [] (sd_bus_message* m)
+                                        {
+                                            return sd_bus_message_append (m, "sua{sv}", "", portalSuspendFlag,
+                                                                          1, "reason", "s", reason);
+                                        }))
+        {
+            const char* request = nullptr;
 
-        if (sd_bus_message_read (reply, "h", &fd) >= 0 && fd >= 0)
-            logindFd = fcntl (fd, F_DUPFD_CLOEXEC, 3);
+            if (sd_bus_message_read (reply, "o", &request) >= 0 && request != nullptr)
+                portalRequest = request;
 
-        sd_bus_message_unref (reply);
-
-        if (logindFd >= 0)
-            holder = Holder::logind;
+            sd_bus_message_unref (reply);
+        }
     }
 }
 
 void SleepInhibitor::release (Bus& session)
 {
-    if (holder == Holder::portal)
+    if (logindFd >= 0)
+        ::close (logindFd);
+
+    logindFd = -1;
+
+    if (portalRequest.isNotEmpty())
     {
         auto* reply = session.call ("org.freedesktop.portal.Desktop", portalRequest.toRawUTF8(),
                                     "org.freedesktop.portal.Request", "Close");
@@ -261,10 +266,4 @@ void SleepInhibitor::release (Bus& session)
 
         portalRequest = {};
     }
-
-    if (logindFd >= 0)
-        ::close (logindFd);
-
-    logindFd = -1;
-    holder = Holder::none;
 }
