@@ -27,6 +27,8 @@ packages=(
     dpkg-dev desktop-file-utils appstream
     # without a font JUCE draws no text at all
     fonts-dejavu-core
+    # the journal's tests work out days in several time zones
+    tzdata
 )
 
 missing=()

@@ -7,7 +7,12 @@
 //   kalmora_settings churn                writes the file again and again, each time a complete
 //                                         set of values that agree with each other, until it
 //                                         is killed (the fault tests kill it at random moments)
+//   kalmora_settings journal FILE COUNT PLANNED
+//                                         appends COUNT sittings of PLANNED seconds to a journal,
+//                                         one at a time, as the program does when sittings end
 #include "preferences/SettingsFile.h"
+#include "journal/JournalFile.h"
+#include <ctime>
 #include <iostream>
 
 namespace
@@ -76,6 +81,22 @@ namespace
     }
 }
 
+namespace
+{
+    int appendSittings (const juce::File& file, int count, int planned)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const JournalEntry entry { (juce::int64) std::time (nullptr), 0, planned, i % (planned + 1), false };
+
+            if (JournalFile::append (file, { entry }).failed())
+                return 1;
+        }
+
+        return 0;
+    }
+}
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -93,6 +114,10 @@ int main (int argc, char** argv)
     if (command == "churn" && argc == 2)
         churn();
 
-    std::cerr << "usage: kalmora_settings keys | get KEY | sitting LEAD_IN_SECONDS MEDITATION_SECONDS | churn\n";
+    if (command == "journal" && argc == 5)
+        return appendSittings (juce::File (argv[2]), juce::String (argv[3]).getIntValue(), juce::String (argv[4]).getIntValue());
+
+    std::cerr << "usage: kalmora_settings keys | get KEY | sitting LEAD_IN_SECONDS MEDITATION_SECONDS | churn\n"
+                 "       kalmora_settings journal FILE COUNT PLANNED_SECONDS\n";
     return 2;
 }

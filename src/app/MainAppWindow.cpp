@@ -1,6 +1,7 @@
 #include "app/MainAppWindow.h"
 #include "desktop/AppIcon.h"
 #include "timer/MainComponent.h"
+#include "journal/JournalWindow.h"
 
 MainAppWindow::MainAppWindow()
     : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true)
@@ -18,6 +19,9 @@ MainAppWindow::MainAppWindow()
 
 MainAppWindow::~MainAppWindow()
 {
+    // It listens to the panel's journal.
+    journalWindow.reset();
+
     setMenuBar (nullptr);
     clearContentComponent();
     mainComponent = nullptr;
@@ -40,7 +44,10 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
     juce::PopupMenu menu;
 
     if (topLevelMenuIndex == 0)
+    {
         menu.addItem (preferencesMenuItemId, "Preferences", true, false);
+        menu.addItem (journalMenuItemId, "Journal...", true, false);
+    }
 
     return menu;
 }
@@ -49,6 +56,27 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
 {
     if (menuItemID == preferencesMenuItemId && mainComponent != nullptr)
         mainComponent->showPreferences();
+    else if (menuItemID == journalMenuItemId)
+        showJournal();
+}
+
+JournalWindow& MainAppWindow::getJournalWindow()
+{
+    if (journalWindow == nullptr)
+        journalWindow = std::make_unique<JournalWindow> (mainComponent->getJournal());
+
+    return *journalWindow;
+}
+
+void MainAppWindow::showJournal()
+{
+    auto& window = getJournalWindow();
+
+    if (! window.isVisible())
+        window.centreAroundComponent (this, window.getWidth(), window.getHeight());
+
+    window.setVisible (true);
+    window.toFront (true);
 }
 
 bool MainAppWindow::keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent)

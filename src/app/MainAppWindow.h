@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainComponent;
+class JournalWindow;
 
-// The program's only document window: title bar, the one-menu menu bar and the timer panel.
+// The program's main window: title bar, the one-menu menu bar and the timer panel.
 // Every key that reaches the window itself is handed on to the panel.
 class MainAppWindow final : public juce::DocumentWindow,
                             public juce::MenuBarModel,
@@ -13,6 +14,7 @@ class MainAppWindow final : public juce::DocumentWindow,
 public:
     static constexpr const char* title = "Kalmora";
     static constexpr int preferencesMenuItemId = 8192;
+    static constexpr int journalMenuItemId = 8194;
 
     MainAppWindow();
     ~MainAppWindow() override;
@@ -28,8 +30,13 @@ public:
 
     MainComponent* getMainComponent() const noexcept { return mainComponent; }
 
+    // Made the first time it is asked for, so a person who never looks pays nothing for it.
+    JournalWindow& getJournalWindow();
+    void showJournal();
+
 private:
     MainComponent* mainComponent = nullptr; // owned as the content component
+    std::unique_ptr<JournalWindow> journalWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };

@@ -25,9 +25,16 @@ juce::PropertiesFile::Options SettingsFile::options()
     return o;
 }
 
-std::unique_ptr<juce::PropertiesFile> SettingsFile::open()
+juce::PropertiesFile::Options SettingsFile::practiceOptions()
 {
-    const auto o = options();
+    auto o = options();
+    o.applicationName = "Practice";
+    o.folderName = ".Kalmora";
+    return o;
+}
+
+std::unique_ptr<juce::PropertiesFile> SettingsFile::open (const juce::PropertiesFile::Options& o)
+{
     const auto file = o.getDefaultFile();
 
     if (file == juce::File())

@@ -36,10 +36,14 @@ namespace SettingsFile
 
     juce::PropertiesFile::Options options();
 
+    // ~/.Kalmora/Practice.settings: every setting beyond the preferences, in the same format
+    // and under the same rules, so that Kalmora.settings keeps exactly the keys it has.
+    juce::PropertiesFile::Options practiceOptions();
+
     // Opens the file, or returns nullptr when no per-user location can be determined (the
     // caller then keeps its values in memory). A file that exists but cannot be read as
     // settings is copied aside first, because the next save replaces it.
-    std::unique_ptr<juce::PropertiesFile> open();
+    std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& = options());
 
     // Whether bytes are nothing but UTF-8 text (which is what the settings file is).
     bool isValidUtf8 (const juce::MemoryBlock& bytes);

@@ -47,6 +47,9 @@ MainComponent::~MainComponent()
 {
     removeKeyListener (this);
 
+    // Quitting in the middle of a sitting, running or paused, keeps what was sat.
+    endSitting (false);
+
     resetButton.reset();
     startStopButton.reset();
     timeLabel.reset();
@@ -93,9 +96,20 @@ void MainComponent::playAlarm()
     preferencesWindow->playAlarm();
 }
 
+void MainComponent::endSitting (bool completed)
+{
+    const auto planned = juce::Time::secondsToHighResolutionTicks ((double) plannedMeditationSeconds);
+    const auto sat = juce::Time::highResolutionTicksToSeconds (planned - juce::jmax ((juce::int64) 0, countdown.meditationRemaining));
+    journal.sittingEnded ((int) sat, completed);
+}
+
 void MainComponent::resetCountdown()
 {
-    Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), preferencesWindow->getMeditationSeconds());
+    // A reset by the button, the arrow keys or changed durations ends a sitting short.
+    endSitting (false);
+
+    plannedMeditationSeconds = preferencesWindow->getMeditationSeconds();
+    Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), plannedMeditationSeconds);
     showMeditationTime();
     repaint();
 }
@@ -139,6 +153,7 @@ void MainComponent::timerCallback()
 
             case CountdownTick::startChime:
                 playAlarm();
+                journal.meditationBegan (plannedMeditationSeconds);
                 showMeditationTime();
                 break;
 
@@ -148,6 +163,7 @@ void MainComponent::timerCallback()
 
             case CountdownTick::endOfRun:
                 playAlarm();
+                endSitting (true);
 
                 if (isRunning())
                     startStopButton->triggerClick();

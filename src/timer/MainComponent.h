@@ -5,6 +5,7 @@
 #include "timer/TimeLabel.h"
 #include "desktop/SleepInhibitor.h"
 #include "desktop/TooltipsOnHover.h"
+#include "journal/Journal.h"
 
 class PreferencesWindow;
 
@@ -45,11 +46,15 @@ public:
     PreferencesWindow& getPreferencesWindow() noexcept    { return *preferencesWindow; }
     TooltipsOnHover& getTooltips() noexcept               { return tooltipWindow; }
     const CountdownState& getCountdownState() const noexcept { return countdown; }
+    Journal& getJournal() noexcept                        { return journal; }
 
 private:
     bool isRunning() const;
     void showMeditationTime();
     void playAlarm();
+
+    // Records the sitting in progress, if its meditation began, as it stands now.
+    void endSitting (bool completed);
 
     Clock clock;
     TooltipsOnHover tooltipWindow;
@@ -59,6 +64,10 @@ private:
     std::unique_ptr<juce::TextButton> resetButton;
 
     CountdownState countdown;
+    int plannedMeditationSeconds = 0;  // of the run the countdown was last reset to
+
+    // Every sitting whose meditation began, recorded when it ends.
+    Journal journal;
 
     // Held exactly while the countdown runs.
     SleepInhibitor sleepInhibitor;

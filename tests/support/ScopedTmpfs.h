@@ -25,6 +25,11 @@ public:
         mounted = mounted && mount ("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
+    void remountWritable()
+    {
+        mounted = mounted && mount ("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs", MS_REMOUNT, nullptr) == 0;
+    }
+
     // Fills it so that not even a small file fits.
     void fill()
     {

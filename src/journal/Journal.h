@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include "journal/JournalFile.h"
+
+// The journal as the timer panel keeps it: the sitting in progress, and each sitting written to
+// the file when it ends. Listeners hear of every sitting recorded.
+//
+// A sitting is one from the start of its meditation to its end bell (completed) or to a reset
+// or a quit (not completed); pauses do not split it. A sitting that cannot be written is kept
+// and written before the next one, or at quit; one message box says so until a write succeeds.
+class Journal final : public juce::ChangeBroadcaster
+{
+public:
+    static constexpr const char* writeErrorTitle = "Kalmora Journal Error";
+
+    explicit Journal (juce::File fileToUse = JournalFile::defaultFile());
+    ~Journal() override;  // one last try for what is still unwritten
+
+    // The meditation of a sitting has begun, now.
+    void meditationBegan (int plannedSeconds);
+
+    // The sitting in progress ends, having sat so long; nothing is recorded if its meditation
+    // never began.
+    void sittingEnded (int satSeconds, bool completed);
+
+    bool isSitting() const noexcept { return current.has_value(); }
+    const juce::File& getFile() const noexcept { return file; }
+
+    // Told why a write failed; by default a message box, once until a write succeeds.
+    std::function<void (const juce::String&)> onWriteFailed;
+
+private:
+    bool writeUnwritten();
+
+    juce::File file;
+    std::optional<JournalEntry> current;
+    std::vector<JournalEntry> unwritten;
+    bool warned = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Journal)
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "journal/Journal.h"
+#include "journal/JournalSummary.h"
+
+// The journal panel: totals for today, the last seven days, this month and all time; a
+// calendar of the last twelve weeks shaded by the minutes sat; the latest sittings; the run of
+// days in a row, only when asked for; and export. Read again from the file whenever it is
+// shown and whenever a sitting is recorded, so it also sees what another instance wrote.
+class JournalComponent final : public juce::Component,
+                               private juce::ChangeListener,
+                               private juce::Button::Listener
+{
+public:
+    static constexpr const char* showStreakKey = "showStreak";
+
+    explicit JournalComponent (Journal&);
+    ~JournalComponent() override;
+
+    void refresh();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // For tests.
+    const JournalSummary::Summary& getSummary() const noexcept   { return summary; }
+    int getUnreadableLines() const noexcept                     { return unreadableLines; }
+    juce::ToggleButton& getStreakToggle() noexcept               { return *streakToggle; }
+    juce::Label& getStreakLabel() noexcept                       { return *streakLabel; }
+    juce::Label& getLatestLabel() noexcept                       { return *latestLabel; }
+    juce::TextButton& getExportButton() noexcept                 { return *exportButton; }
+    juce::PropertySet& getSettings() noexcept;
+
+    // Copies the journal to a file; what went wrong, or an empty text.
+    juce::String exportTo (const juce::File&) const;
+
+private:
+    class Calendar;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void buttonClicked (juce::Button*) override;
+    void showStreak();
+
+    Journal& journal;
+    JournalSummary::Summary summary;
+    int unreadableLines = 0;
+
+    std::unique_ptr<juce::PropertiesFile> settings;   // Practice.settings
+    juce::PropertySet memorySettings;                 // only when no settings file can be made
+
+    juce::OwnedArray<juce::Label> totalNames, totalValues;
+    std::unique_ptr<Calendar> calendar;
+    std::unique_ptr<juce::Label> calendarLabel, latestTitle, latestLabel, streakLabel, noteLabel;
+    std::unique_ptr<juce::ToggleButton> streakToggle;
+    std::unique_ptr<juce::TextButton> exportButton;
+    std::unique_ptr<juce::FileChooser> exportChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JournalComponent)
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <optional>
+
+// One sitting as the journal keeps it: a line of Journal.csv.
+//   started,planned_seconds,sat_seconds,completed
+//   2026-12-16T07:30:05+01:00,1200,1200,yes
+struct JournalEntry
+{
+    juce::int64 started = 0;    // when the meditation began, seconds since 1970 (UTC)
+    int offsetSeconds = 0;      // the local time's offset from UTC where it was sat
+    int plannedSeconds = 0;
+    int satSeconds = 0;
+    bool completed = false;
+
+    bool operator== (const JournalEntry& other) const noexcept
+    {
+        return started == other.started && offsetSeconds == other.offsetSeconds
+            && plannedSeconds == other.plannedSeconds && satSeconds == other.satSeconds
+            && completed == other.completed;
+    }
+};
+
+namespace JournalLine
+{
+    inline constexpr const char* header = "started,planned_seconds,sat_seconds,completed";
+
+    // The line for an entry, without its newline.
+    juce::String format (const JournalEntry&);
+
+    // An entry from a line (a trailing carriage return allowed), or nothing for any line that
+    // is not exactly what format writes: a header, a hand edit, a line cut short.
+    std::optional<JournalEntry> parse (const juce::String& line);
+
+    // `2026-12-16T07:30:05+01:00` for a moment and the offset it is to be shown in.
+    juce::String isoTime (juce::int64 utcSeconds, int offsetSeconds);
+
+    // Days since 1970-01-01 for a calendar date, and back (proleptic Gregorian).
+    juce::int64 daysFromCivil (int year, int month, int day);
+    void civilFromDays (juce::int64 days, int& year, int& month, int& day);
+}

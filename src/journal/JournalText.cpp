@@ -1,0 +1,43 @@
+#include "journal/JournalText.h"
+#include "journal/JournalSummary.h"
+#include <ctime>
+#include <locale.h>
+
+juce::String JournalText::clock (int seconds)
+{
+    const auto two = [] (int v) { return juce::String (v).paddedLeft ('0', 2); };
+
+    if (seconds >= 3600)
+        return juce::String (seconds / 3600) + ":" + two (seconds / 60 % 60) + ":" + two (seconds % 60);
+
+    return juce::String (seconds / 60) + ":" + two (seconds % 60);
+}
+
+juce::String JournalText::total (int seconds, int sittings)
+{
+    return JournalSummary::hoursAndMinutes (seconds) + ", " + juce::String (sittings)
+         + (sittings == 1 ? " sitting" : " sittings");
+}
+
+juce::String JournalText::sittingLine (const JournalEntry& entry)
+{
+    const auto t = (time_t) entry.started;
+    std::tm local {};
+    localtime_r (&t, &local);
+
+    char when[128] = {};
+    auto locale = newlocale (LC_TIME_MASK, "", (locale_t) 0);
+
+    if (locale != (locale_t) 0)
+    {
+        strftime_l (when, sizeof (when), "%x %X", &local, locale);
+        freelocale (locale);
+    }
+    else
+    {
+        strftime (when, sizeof (when), "%Y-%m-%d %H:%M:%S", &local);
+    }
+
+    return juce::String (juce::CharPointer_UTF8 (when)) + "   " + clock (entry.satSeconds) + " of "
+         + clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
+}

@@ -1,0 +1,46 @@
+#include "journal/JournalWindow.h"
+#include "journal/JournalComponent.h"
+#include "desktop/AppIcon.h"
+
+JournalWindow::JournalWindow (Journal& journal)
+    : juce::DialogWindow (title, juce::Colours::ivory, true, true)
+{
+    journalComponent = new JournalComponent (journal);
+    journalComponent->setSize (440, 420);
+    setContentOwned (journalComponent, true);
+    setResizable (false, false);
+    setTitleBarHeight (20);
+    addKeyListener (this);
+
+    AppIcon::applyTo (*this);
+}
+
+JournalWindow::~JournalWindow()
+{
+    clearContentComponent();
+    journalComponent = nullptr;
+}
+
+void JournalWindow::closeButtonPressed()
+{
+    setVisible (false);
+}
+
+void JournalWindow::visibilityChanged()
+{
+    juce::DialogWindow::visibilityChanged();
+
+    if (isVisible() && journalComponent != nullptr)
+        journalComponent->refresh();
+}
+
+bool JournalWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        setVisible (false);
+        return true;
+    }
+
+    return false;
+}
