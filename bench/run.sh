@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kalmora in release mode and measures it on a virtual display beside KDE's KTimer, a
 # generic countdown timer doing the same job: alarm timing and start-up on a headless JACK
-# server, then what each costs while a person sits, per thread, on JACK and on PipeWire.
+# server, then what each costs while a person sits, per thread, on JACK and on PipeWire; and
+# how long the Journal window takes to open on twenty years of sittings.
 #   bash bench/run.sh [--runs N] [--seconds S] [--long]
 #     --runs      timing and start-up runs (5)
 #     --seconds   length of each cost window (30)
@@ -20,7 +21,7 @@ if ! dpkg-query -W -f='${Status}' ktimer 2>/dev/null | grep -q "install ok insta
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --parallel "$(nproc)" --target kalmora_bench
+cmake --build "$build" --parallel "$(nproc)" --target kalmora_bench kalmora_journal_bench
 
 source "$root/scripts/headless.sh"
 kalmora_start_display "$build/tools/kalmora_xclient"
@@ -30,6 +31,7 @@ kalmora_fresh_home
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -g | awk '/Mem:/ {print $2}') GiB"
 echo "JACK: dummy driver, 48000 Hz, 1024-frame periods; KTimer $(dpkg-query -W -f='${Version}' ktimer)"
 "$build/bench/kalmora_bench" "$@" 2> /dev/null
+"$build/bench/kalmora_journal_bench" 2> /dev/null
 
 # The same costs on a PipeWire session (a null sink that keeps time), reached through ALSA's
 # "default" as on most desktops.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's pictures from the real program on a virtual display:
-#   docs/screenshots/main-stopped.png, main-lead-in.png and preferences.png
+#   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png and journal.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
@@ -18,6 +18,19 @@ kalmora_fresh_home
 
 # A 30 s lead-in and a 20 minute sitting.
 "$build/tools/kalmora_settings" sitting 30 1200
+
+# Two months of mornings, a few days missed, a few sittings ended early, for the journal.
+mkdir -p "$HOME/.Kalmora"
+{
+    echo "started,planned_seconds,sat_seconds,completed"
+    for day in $(seq 60 -1 1); do
+        [ $((day % 7)) -eq 3 ] && continue
+        planned=$(( (20 + day % 3 * 10) * 60 ))
+        sat=$planned completed=yes
+        [ $((day % 11)) -eq 0 ] && sat=$((planned / 2)) completed=no
+        echo "$(date -d "$day days ago 07:$((10 + day % 40))" +%Y-%m-%dT%H:%M:%S%:z),$planned,$sat,$completed"
+    done
+} > "$HOME/.Kalmora/Journal.csv"
 
 # Started from a folder of its own, so the pictures show no path of this machine.
 demo=/tmp/kalmora-demo
@@ -54,6 +67,18 @@ xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$preferences")"
 shot preferences "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key --window "$preferences" Escape
+
+# Kalmora, then Journal.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
+sleep 0.3
+xdotool key Down Down Return
+journal=$(timeout 10 xdotool search --sync --onlyvisible --name '^Journal$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$journal")"
+shot journal "$X" "$Y" "$WIDTH" "$HEIGHT"
 
 kill "$app"
 rm -rf "$demo"

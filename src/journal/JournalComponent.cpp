@@ -62,6 +62,7 @@ JournalComponent::JournalComponent (Journal& j)
     {
         totalNames.add (addLabel (name, name).release());
         totalValues.add (addLabel (juce::String (name) + " total", {}).release());
+        totalValues.getLast()->setJustificationType (juce::Justification::topLeft);
         totalNames.getLast()->setFont (juce::Font (15.0f, juce::Font::bold));
     }
 
@@ -211,18 +212,18 @@ void JournalComponent::resized()
     for (int i = 0; i < 4; ++i)
     {
         totalNames[i]->setBounds (10 + i * column, 10, column, 20);
-        totalValues[i]->setBounds (10 + i * column, 30, column, 20);
+        totalValues[i]->setBounds (10 + i * column, 30, column, 36);
     }
 
-    calendarLabel->setBounds (10, 60, 200, 20);
-    calendar->setBounds (14, 82, JournalSummary::calendarWeeks * (square + gap), 7 * (square + gap));
+    calendarLabel->setBounds (10, 76, 200, 20);
+    calendar->setBounds (14, 98, JournalSummary::calendarWeeks * (square + gap), 7 * (square + gap));
 
     const auto right = 230, rightWidth = getWidth() - right - 10;
-    streakToggle->setBounds (right, 80, rightWidth, 20);
-    streakLabel->setBounds (right, 102, rightWidth, 20);
-    noteLabel->setBounds (right, 126, rightWidth, 40);
-    exportButton->setBounds (right, 170, 100, 20);
+    streakToggle->setBounds (right, 96, rightWidth, 20);
+    streakLabel->setBounds (right, 118, rightWidth, 20);
+    noteLabel->setBounds (right, 142, rightWidth, 40);
+    exportButton->setBounds (right, 186, 100, 20);
 
-    latestTitle->setBounds (10, 200, 200, 20);
-    latestLabel->setBounds (10, 220, getWidth() - 20, getHeight() - 230);
+    latestTitle->setBounds (10, 216, 200, 20);
+    latestLabel->setBounds (10, 236, getWidth() - 20, getHeight() - 246);
 }

@@ -29,10 +29,12 @@ int JournalSummary::localeFirstWeekday()
     // glibc counts from 1 at the day of its reference week's first day: a Sunday
     // (1997-11-30) or a Monday (1997-12-01).
     const auto first = (int) nl_langinfo_l (_NL_TIME_FIRST_WEEKDAY, locale)[0];
-    const auto reference = (long) (intptr_t) nl_langinfo_l (_NL_TIME_WEEK_1STDAY, locale);
+    // The reference day is a number handed back in place of the text pointer.
+    union { unsigned int word; const char* text; } reference {};
+    reference.text = nl_langinfo_l (_NL_TIME_WEEK_1STDAY, locale);
     freelocale (locale);
 
-    return ((first - 1) + (reference == 19971201 ? 1 : 0)) % 7;
+    return ((first - 1) + (reference.word == 19971201 ? 1 : 0)) % 7;
 }
 
 JournalSummary::Summary JournalSummary::summarise (const std::vector<JournalEntry>& entries,

@@ -15,7 +15,7 @@ juce::String JournalText::clock (int seconds)
 
 juce::String JournalText::total (int seconds, int sittings)
 {
-    return JournalSummary::hoursAndMinutes (seconds) + ", " + juce::String (sittings)
+    return JournalSummary::hoursAndMinutes (seconds) + "\n" + juce::String (sittings)
          + (sittings == 1 ? " sitting" : " sittings");
 }
 

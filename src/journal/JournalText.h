@@ -8,7 +8,7 @@ namespace JournalText
     // "12/16/26 07:30:05   18:30 of 20:00", with "  (ended early)" where not completed.
     juce::String sittingLine (const JournalEntry&);
 
-    // "1 h 05 min, 3 sittings"
+    // "1 h 05 min" over "3 sittings"
     juce::String total (int seconds, int sittings);
 
     // "12:30" for 750 seconds, "1:05:00" past an hour.

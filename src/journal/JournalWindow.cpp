@@ -6,7 +6,7 @@ JournalWindow::JournalWindow (Journal& journal)
     : juce::DialogWindow (title, juce::Colours::ivory, true, true)
 {
     journalComponent = new JournalComponent (journal);
-    journalComponent->setSize (440, 420);
+    journalComponent->setSize (440, 440);
     setContentOwned (journalComponent, true);
     setResizable (false, false);
     setTitleBarHeight (20);

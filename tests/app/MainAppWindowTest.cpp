@@ -2,10 +2,11 @@
 #include "app/MainAppWindow.h"
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
+#include "journal/JournalWindow.h"
 #include "support/TestDisplay.h"
 #include "support/MessageLoop.h"
 
-TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
+TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstAndTheJournalAfterIt)
 {
     MainAppWindow window;
 
@@ -22,6 +23,10 @@ TEST (MainAppWindow, HasOneMenuWithThePreferencesItem)
     EXPECT_EQ (items.getItem().text, "Preferences");
     EXPECT_TRUE (items.getItem().isEnabled);
     EXPECT_FALSE (items.getItem().isTicked);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, MainAppWindow::journalMenuItemId);
+    EXPECT_EQ (items.getItem().text, "Journal...");
+    EXPECT_TRUE (items.getItem().isEnabled);
     EXPECT_FALSE (items.next());
 
     EXPECT_EQ (window.getMenuForIndex (1, "Kalmora").getNumItems(), 0);
@@ -41,6 +46,24 @@ TEST (MainAppWindow, OnlyThePreferencesItemOpensThePreferences)
 
     window.menuItemSelected (id, 3); // whatever the top-level index
     EXPECT_TRUE (preferences.isVisible());
+}
+
+TEST (MainAppWindow, TheJournalItemOpensTheJournalWindowInTheProgramsLookAndEscapeHidesIt)
+{
+    MainAppWindow window;
+    window.setVisible (true);
+    window.menuItemSelected (MainAppWindow::journalMenuItemId, 0);
+
+    auto& journal = window.getJournalWindow();
+    EXPECT_TRUE (journal.isVisible());
+    EXPECT_FALSE (window.getMainComponent()->getPreferencesWindow().isVisible());
+    EXPECT_EQ (journal.getName(), "Journal");
+    EXPECT_EQ (journal.getBackgroundColour(), juce::Colours::ivory);
+    EXPECT_EQ (journal.getTitleBarHeight(), 20);
+
+    EXPECT_TRUE (journal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), nullptr));
+    EXPECT_FALSE (journal.isVisible());
+    EXPECT_TRUE (window.isVisible());
 }
 
 TEST (MainAppWindow, HandsEveryKeyToThePanelAndReturnsItsAnswer)

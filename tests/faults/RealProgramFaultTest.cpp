@@ -2,6 +2,7 @@
 // away while it rings.
 #include <gtest/gtest.h>
 #include "preferences/SettingsFile.h"
+#include "journal/Journal.h"
 #include "support/Components.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
@@ -70,6 +71,21 @@ TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
         {
             juce::Thread::sleep (4000);
             EXPECT_EQ (capture.onsets (true).size(), 2u) << "the start chime and the end alarm";
+
+            // The journal lies beside the settings: where they cannot be written, neither can it,
+            // and one box says so once the sitting has ended.
+            if (place == Place::readOnlyFolder || place == Place::fullDisk)
+            {
+                const auto box = app->waitForWindow (Journal::writeErrorTitle, 3000);
+                ASSERT_NE (box, 0u);
+                TestDisplay::focus (box);
+                TestDisplay::keys ("Return");
+                for (int i = 0; i < 30 && app->waitForWindow (Journal::writeErrorTitle, 100) != 0; ++i)
+                    juce::Thread::sleep (100);
+
+                ASSERT_EQ (app->waitForWindow (Journal::writeErrorTitle, 100), 0u) << "the box closes";
+                TestDisplay::focus (window);
+            }
         }
 
         // Stopped again: an hour more lives in memory.

@@ -1,0 +1,79 @@
+// How long the Journal window takes to open on twenty years of daily sittings (7,300 lines):
+// reading the file, working out the totals, and the window's first paint, in this process on
+// the display. A frame is 16.7 ms at 60 Hz.
+//   kalmora_journal_bench [--runs N]
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "journal/JournalComponent.h"
+#include "journal/JournalWindow.h"
+#include "support/ScratchHome.h"
+#include <algorithm>
+#include <iostream>
+
+namespace
+{
+    double median (std::vector<double> v)
+    {
+        std::sort (v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+
+    double millisecondsOf (const std::function<void()>& work)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        work();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    int runs = 15;
+
+    for (int i = 1; i + 1 < argc; ++i)
+        if (juce::String (argv[i]) == "--runs")
+            runs = juce::jmax (1, juce::String (argv[i + 1]).getIntValue());
+
+    const auto home = enterScratchHome ("kalmora-journal-bench");
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+
+        // A sitting every morning for twenty years, one in ten stopped early.
+        const auto now = (juce::int64) std::time (nullptr);
+        std::vector<JournalEntry> entries;
+
+        for (int day = 7300; day > 0; --day)
+            entries.push_back ({ now - day * 86400 + 3600, 3600, 1200, day % 10 == 0 ? 600 : 1200, day % 10 != 0 });
+
+        const auto file = JournalFile::defaultFile();
+        JournalFile::append (file, entries);
+        std::cout << "journal: " << JournalFile::read (file).entries.size() << " sittings, "
+                  << file.getSize() / 1024 << " KiB\n";
+
+        std::vector<double> reading, summarising, opening;
+        Journal journal;
+
+        for (int run = 0; run < runs; ++run)
+        {
+            std::vector<JournalEntry> read;
+            reading.push_back (millisecondsOf ([&] { read = JournalFile::read (file).entries; }));
+            summarising.push_back (millisecondsOf ([&] { JournalSummary::summarise (read, now, JournalSummary::localeFirstWeekday()); }));
+
+            // Made, shown, and painted as the screen gets it.
+            opening.push_back (millisecondsOf ([&]
+            {
+                JournalWindow window (journal);
+                window.setVisible (true);
+                window.createComponentSnapshot (window.getLocalBounds());
+            }));
+        }
+
+        std::cout << "read the file:        " << median (reading) << " ms (median of " << runs << ")\n"
+                  << "totals and calendar:  " << median (summarising) << " ms\n"
+                  << "window made, shown and painted: " << median (opening) << " ms, "
+                  << median (opening) / (1000.0 / 60.0) << " frames at 60 Hz\n";
+    }
+
+    home.deleteRecursively();
+    return result;
+}
