@@ -2,25 +2,8 @@
 #include <gtest/gtest.h>
 #include "journal/JournalFile.h"
 #include "journal/JournalWindow.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
-
-namespace
-{
-    bool eventually (const std::function<bool()>& condition, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::Thread::sleep (50);
-        }
-
-        return true;
-    }
-}
 
 TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindow)
 {

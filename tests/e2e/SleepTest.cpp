@@ -2,6 +2,7 @@
 // with python-dbusmock standing in for logind and for the desktop portal, and the machine's own
 // GTK portal where it is installed.
 #include <gtest/gtest.h>
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
 #include "support/PrivateBus.h"
@@ -27,21 +28,6 @@ namespace
         return list.fromFirstOccurrenceOf ("array [", false, false);
     }
 
-    // Waits until the condition holds, for a bus call that is answered in the background.
-    bool eventually (const std::function<bool()>& condition, int timeoutMs = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::Thread::sleep (50);
-        }
-
-        return true;
-    }
 
     // What a desktop offers: logind on the system bus (a sandbox has none), and a portal on the
     // session bus, a mock that tells what it holds or the machine's real GTK one, which answers
@@ -179,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P (Desktops, SleepOnEveryDesktop,
                                              Desktop { "PortalAloneAsInASandbox", false, Portal::mock },
                                              Desktop { "LogindAndPortal", true, Portal::mock },
                                              Desktop { "LogindAndTheRealGtkPortal", true, Portal::gtk }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });
 
 // No bus at all, and a bus that takes the connection but never answers: the sitting rings on
 // time all the same.
