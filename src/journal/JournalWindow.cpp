@@ -30,7 +30,8 @@ void JournalWindow::visibilityChanged()
 {
     juce::DialogWindow::visibilityChanged();
 
-    if (isVisible() && journalComponent != nullptr)
+    // The panel read the file when it was made, just before it was first shown.
+    if (isVisible() && journalComponent != nullptr && std::exchange (shownBefore, true))
         journalComponent->refresh();
 }
 

@@ -26,6 +26,7 @@ public:
 
 private:
     JournalComponent* journalComponent = nullptr; // owned as the content component
+    bool shownBefore = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JournalWindow)
 };
