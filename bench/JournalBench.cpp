@@ -34,7 +34,6 @@ int main (int argc, char** argv)
             runs = juce::jmax (1, juce::String (argv[i + 1]).getIntValue());
 
     const auto home = enterScratchHome ("kalmora-journal-bench");
-    int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI gui;
 
@@ -75,5 +74,5 @@ int main (int argc, char** argv)
     }
 
     home.deleteRecursively();
-    return result;
+    return 0;
 }

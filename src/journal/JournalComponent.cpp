@@ -203,8 +203,6 @@ juce::String JournalComponent::exportTo (const juce::File& target) const
 }
 
 //==============================================================================
-void JournalComponent::paint (juce::Graphics&) {}
-
 void JournalComponent::resized()
 {
     const auto column = (getWidth() - 20) / 4;

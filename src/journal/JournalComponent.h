@@ -20,7 +20,6 @@ public:
 
     void refresh();
 
-    void paint (juce::Graphics&) override;
     void resized() override;
 
     // For tests.

@@ -91,13 +91,3 @@ JournalSummary::Summary JournalSummary::summarise (const std::vector<JournalEntr
     s.latest.resize (count);
     return s;
 }
-
-juce::String JournalSummary::hoursAndMinutes (int seconds)
-{
-    const auto minutes = seconds / 60;
-
-    if (minutes < 60)
-        return juce::String (minutes) + " min";
-
-    return juce::String (minutes / 60) + " h " + juce::String (minutes % 60).paddedLeft ('0', 2) + " min";
-}

@@ -44,7 +44,4 @@ namespace JournalSummary
     int localeFirstWeekday();
 
     Summary summarise (const std::vector<JournalEntry>&, juce::int64 nowUtcSeconds, int firstWeekday);
-
-    // "3 h 05 min", "25 min".
-    juce::String hoursAndMinutes (int seconds);
 }

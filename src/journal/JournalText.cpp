@@ -1,5 +1,4 @@
 #include "journal/JournalText.h"
-#include "journal/JournalSummary.h"
 #include <ctime>
 #include <locale.h>
 
@@ -13,9 +12,19 @@ juce::String JournalText::clock (int seconds)
     return juce::String (seconds / 60) + ":" + two (seconds % 60);
 }
 
+juce::String JournalText::hoursAndMinutes (int seconds)
+{
+    const auto minutes = seconds / 60;
+
+    if (minutes < 60)
+        return juce::String (minutes) + " min";
+
+    return juce::String (minutes / 60) + " h " + juce::String (minutes % 60).paddedLeft ('0', 2) + " min";
+}
+
 juce::String JournalText::total (int seconds, int sittings)
 {
-    return JournalSummary::hoursAndMinutes (seconds) + "\n" + juce::String (sittings)
+    return hoursAndMinutes (seconds) + "\n" + juce::String (sittings)
          + (sittings == 1 ? " sitting" : " sittings");
 }
 

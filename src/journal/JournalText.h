@@ -8,6 +8,9 @@ namespace JournalText
     // "12/16/26 07:30:05   18:30 of 20:00", with "  (ended early)" where not completed.
     juce::String sittingLine (const JournalEntry&);
 
+    // "3 h 05 min", "25 min".
+    juce::String hoursAndMinutes (int seconds);
+
     // "1 h 05 min" over "3 sittings"
     juce::String total (int seconds, int sittings);
 

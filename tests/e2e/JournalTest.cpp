@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "journal/JournalFile.h"
 #include "journal/JournalWindow.h"
+#include "preferences/PreferencesWindow.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
 
@@ -44,7 +45,7 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     TestDisplay::keys ("Down Down Return");
     const auto journalWindow = app->waitForWindow (JournalWindow::title, 5000);
     ASSERT_NE (journalWindow, 0u);
-    EXPECT_EQ (app->waitForWindow ("Preferences", 300), 0u) << "the journal opens alone";
+    EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 300), 0u) << "the journal opens alone";
 
     // Today's square of the calendar is shaded: the last column, in the row of today's weekday.
     TestDisplay::movePointerAway();

@@ -34,8 +34,13 @@ namespace
     class JournalOfThePanel : public ::testing::Test
     {
     protected:
-        void SetUp() override
+        void SetUp() override { startAfresh(); }
+        void TearDown() override { panel.reset(); }
+
+        // A new panel (the old one quits) over an empty journal.
+        void startAfresh()
         {
+            panel.reset();
             JournalFile::defaultFile().deleteFile();
             panel = std::make_unique<MainComponent> ([this] { return now; });
             panel->setSize (600, 180);
@@ -45,8 +50,6 @@ namespace
             prefs.setMeditationSeconds (3);                                // meditation 3 s
             panel->resetCountdown();
         }
-
-        void TearDown() override { panel.reset(); }
 
         void perform (const Action& a)
         {
@@ -120,7 +123,7 @@ TEST_F (JournalOfThePanel, RecordsEachSittingWhoseMeditationBeganOnceWhenItEnds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        SetUp();
+        startAfresh();
 
         for (const auto& a : c.actions)
             perform (a);
@@ -137,8 +140,6 @@ TEST_F (JournalOfThePanel, RecordsEachSittingWhoseMeditationBeganOnceWhenItEnds)
             EXPECT_EQ (entry.completed, c.recorded[i].completed);
             EXPECT_LE (std::abs (entry.started - (juce::int64) std::time (nullptr)), 60);
         }
-
-        TearDown();
     }
 }
 

@@ -1,6 +1,7 @@
 // Totals, the calendar and the streak, worked out in the person's time zone.
 #include <gtest/gtest.h>
 #include "journal/JournalSummary.h"
+#include "journal/JournalText.h"
 #include <cstdlib>
 #include <ctime>
 
@@ -144,10 +145,10 @@ TEST (JournalSummary, AStreakCountsDaysInARowUpToTodayOrYesterday)
         EXPECT_EQ (JournalSummary::summarise (c.entries, utc (2026, 12, 16, c.hour, 0), monday).streak, c.streak) << c.name;
 }
 
-TEST (JournalSummary, HoursAndMinutes)
+TEST (JournalText, HoursAndMinutes)
 {
-    EXPECT_EQ (JournalSummary::hoursAndMinutes (0), "0 min");
-    EXPECT_EQ (JournalSummary::hoursAndMinutes (59 * 60 + 59), "59 min");
-    EXPECT_EQ (JournalSummary::hoursAndMinutes (3600 + 5 * 60), "1 h 05 min");
-    EXPECT_EQ (JournalSummary::hoursAndMinutes (250 * 3600), "250 h 00 min");
+    EXPECT_EQ (JournalText::hoursAndMinutes (0), "0 min");
+    EXPECT_EQ (JournalText::hoursAndMinutes (59 * 60 + 59), "59 min");
+    EXPECT_EQ (JournalText::hoursAndMinutes (3600 + 5 * 60), "1 h 05 min");
+    EXPECT_EQ (JournalText::hoursAndMinutes (250 * 3600), "250 h 00 min");
 }
