@@ -51,6 +51,7 @@ int main (int argc, char** argv)
 
         std::vector<double> reading, summarising, opening;
         Journal journal;
+        juce::PropertySet practiceSettings;
 
         for (int run = 0; run < runs; ++run)
         {
@@ -61,7 +62,7 @@ int main (int argc, char** argv)
             // Made, shown, and painted as the screen gets it.
             opening.push_back (millisecondsOf ([&]
             {
-                JournalWindow window (journal);
+                JournalWindow window (journal, practiceSettings);
                 window.setVisible (true);
                 window.createComponentSnapshot (window.getLocalBounds());
             }));

@@ -2,6 +2,10 @@
 #include "desktop/AppIcon.h"
 #include "timer/MainComponent.h"
 #include "journal/JournalWindow.h"
+#include "bells/BellsWindow.h"
+#include "bells/BellsComponent.h"
+#include "preferences/PreferencesWindow.h"
+#include "preferences/PreferencesComponent.h"
 
 MainAppWindow::MainAppWindow()
     : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true)
@@ -19,8 +23,9 @@ MainAppWindow::MainAppWindow()
 
 MainAppWindow::~MainAppWindow()
 {
-    // It listens to the panel's journal.
+    // They listen to the panel's journal, and play through its player.
     journalWindow.reset();
+    bellsWindow.reset();
 
     setMenuBar (nullptr);
     clearContentComponent();
@@ -46,6 +51,7 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
     if (topLevelMenuIndex == 0)
     {
         menu.addItem (preferencesMenuItemId, "Preferences", true, false);
+        menu.addItem (bellsMenuItemId, "Bells...", true, false);
         menu.addItem (journalMenuItemId, "Journal...", true, false);
     }
 
@@ -56,6 +62,8 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
 {
     if (menuItemID == preferencesMenuItemId && mainComponent != nullptr)
         mainComponent->showPreferences();
+    else if (menuItemID == bellsMenuItemId)
+        showBells();
     else if (menuItemID == journalMenuItemId)
         showJournal();
 }
@@ -63,15 +71,37 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
 JournalWindow& MainAppWindow::getJournalWindow()
 {
     if (journalWindow == nullptr)
-        journalWindow = std::make_unique<JournalWindow> (mainComponent->getJournal());
+        journalWindow = std::make_unique<JournalWindow> (mainComponent->getJournal(), mainComponent->getPracticeSettings());
 
     return *journalWindow;
 }
 
 void MainAppWindow::showJournal()
 {
-    auto& window = getJournalWindow();
+    showAbove (getJournalWindow());
+}
 
+BellsWindow& MainAppWindow::getBellsWindow()
+{
+    if (bellsWindow == nullptr)
+    {
+        auto& player = mainComponent->getPreferencesWindow().getPreferencesComponent().getAlarmPlayer();
+        bellsWindow = std::make_unique<BellsWindow> (mainComponent->getBells(), player);
+        bellsWindow->getBellsComponent().onChange = [this] { mainComponent->bellsChanged(); };
+        mainComponent->getTooltips().watch (*bellsWindow);
+    }
+
+    return *bellsWindow;
+}
+
+void MainAppWindow::showBells()
+{
+    mainComponent->pauseForSettings();
+    showAbove (getBellsWindow());
+}
+
+void MainAppWindow::showAbove (juce::DialogWindow& window)
+{
     if (! window.isVisible())
         window.centreAroundComponent (this, window.getWidth(), window.getHeight());
 

@@ -4,6 +4,7 @@
 
 class MainComponent;
 class JournalWindow;
+class BellsWindow;
 
 // The program's main window: title bar, the one-menu menu bar and the timer panel.
 // Every key that reaches the window itself is handed on to the panel.
@@ -14,6 +15,7 @@ class MainAppWindow final : public juce::DocumentWindow,
 public:
     static constexpr const char* title = "Kalmora";
     static constexpr int preferencesMenuItemId = 8192;
+    static constexpr int bellsMenuItemId = 8193;
     static constexpr int journalMenuItemId = 8194;
 
     MainAppWindow();
@@ -34,9 +36,17 @@ public:
     JournalWindow& getJournalWindow();
     void showJournal();
 
+    // Made the first time it is asked for; opening it pauses a running sitting, as the
+    // preferences do.
+    BellsWindow& getBellsWindow();
+    void showBells();
+
 private:
+    void showAbove (juce::DialogWindow&);
+
     MainComponent* mainComponent = nullptr; // owned as the content component
     std::unique_ptr<JournalWindow> journalWindow;
+    std::unique_ptr<BellsWindow> bellsWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };

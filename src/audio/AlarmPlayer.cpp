@@ -21,6 +21,8 @@ AlarmPlayer::AlarmPlayer()
 
     if (restMs.isNotEmpty() && restMs.containsOnly ("0123456789"))
         restDelayMs = restMs.getIntValue();
+
+    strikeTimer.onTimer = [this] { strikesDue(); };
 }
 
 AlarmPlayer::~AlarmPlayer()
@@ -62,12 +64,16 @@ juce::String AlarmPlayer::open()
 void AlarmPlayer::close()
 {
     stopTimer();
+    strikeTimer.stopTimer();
+    pendingStrikes.clear();
     connected = false;
 
     // Device first, then the transport's source, then the reader: no thread can reach an
     // object after it is gone.
     deviceManager.removeAudioCallback (this);
     cancelPendingUpdate();
+    dropVoices (intervalVoices);
+    dropVoices (alarmVoices);
     transportSource.setSource (nullptr);
     readerSource.reset();
     sourcePlayer.setSource (nullptr);
@@ -76,46 +82,214 @@ void AlarmPlayer::close()
 }
 
 //==============================================================================
+namespace
+{
+    std::unique_ptr<juce::AudioFormatReader> readerFor (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        AlarmFormats::registerAll (formats);
+
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+        if (reader == nullptr || ! AlarmFormats::isPlayable (*reader))
+            return {};
+
+        return reader;
+    }
+}
+
 bool AlarmPlayer::load (const juce::File& file)
 {
     transportSource.stop();
+    dropVoices (alarmVoices);
     transportSource.setSource (nullptr);
     readerSource.reset();
+    alarmFile = juce::File();
 
-    juce::AudioFormatManager formats;
-    AlarmFormats::registerAll (formats);
+    auto reader = readerFor (file);
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-
-    if (reader == nullptr || ! AlarmFormats::isPlayable (*reader))
+    if (reader == nullptr)
     {
-        ring.cancel(); // nothing left to ring with
+        ledger.cancel(); // nothing left to ring with
         return false;
     }
 
     const auto rate = reader->sampleRate;
     readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
     transportSource.setSource (readerSource.get(), readAheadSamples, &readAheadThread, rate);
+
+    alarmFile = file;
+    makeVoices (alarmVoices, alarmFile, strikeVoices - 1);
     return true;
+}
+
+bool AlarmPlayer::loadIntervalSound (const juce::File& file)
+{
+    dropVoices (intervalVoices);
+    return file == juce::File() || makeVoices (intervalVoices, file, strikeVoices);
+}
+
+void AlarmPlayer::setStrikeVoices (int count)
+{
+    count = juce::jlimit (1, 3, count);
+
+    if (count == strikeVoices)
+        return;
+
+    strikeVoices = count;
+
+    if (alarmFile != juce::File())
+    {
+        dropVoices (alarmVoices);
+        makeVoices (alarmVoices, alarmFile, strikeVoices - 1);
+    }
+
+    if (! intervalVoices.empty())
+    {
+        const auto file = intervalVoices.front()->file;
+        dropVoices (intervalVoices);
+        makeVoices (intervalVoices, file, strikeVoices);
+    }
+}
+
+bool AlarmPlayer::makeVoices (Voices& voices, const juce::File& file, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        auto reader = readerFor (file);
+
+        if (reader == nullptr)
+        {
+            dropVoices (voices);
+            return false;
+        }
+
+        const auto rate = reader->sampleRate;
+        auto voice = std::make_unique<Voice>();
+        voice->source = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
+        voice->transport.setSource (voice->source.get(), readAheadSamples, &readAheadThread, rate);
+        voice->file = file;
+        mixerSource.addInputSource (&voice->transport, false);
+        voices.push_back (std::move (voice));
+    }
+
+    return true;
+}
+
+void AlarmPlayer::dropVoices (Voices& voices)
+{
+    // Out of the mix before its source goes, so the audio thread never reaches it.
+    for (auto& voice : voices)
+    {
+        mixerSource.removeInputSource (&voice->transport);
+        voice->transport.setSource (nullptr);
+        voice->source.reset();
+    }
+
+    voices.clear();
+}
+
+BellVoice& AlarmPlayer::voiceFor (Bell::Sound sound, int strike)
+{
+    if (sound == Bell::Sound::interval && ! intervalVoices.empty())
+        return intervalVoices[(size_t) juce::jmin (strike, (int) intervalVoices.size() - 1)]->transport;
+
+    if (strike > 0 && ! alarmVoices.empty())
+        return alarmVoices[(size_t) juce::jmin (strike - 1, (int) alarmVoices.size() - 1)]->transport;
+
+    return transportSource;
 }
 
 void AlarmPlayer::play()
 {
+    ring (Bell {});
+}
+
+void AlarmPlayer::ring (const Bell& bell)
+{
     wake();
 
-    // Jumping back restarts a sounding alarm; there is never a second, overlapping one.
-    transportSource.setPosition (0.0);
-    transportSource.start();
+    // Jumping back restarts a sounding voice; a bell's other strikes take voices of their own.
+    voiceFor (bell.sound, 0).strike (bell.gain);
+    lastBell = bell;
+
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    for (int k = 1; k < bell.strikes; ++k)
+        pendingStrikes.push_back ({ now + k * bell.gapSeconds * 1000.0, bell, k });
+
+    scheduleStrikes();
 
     // Before any output ran the file is not read yet: the ring is owed all the same.
     if (hasFile() || ! hadOutput)
-        ring.rang (isOutputRunning() ? std::optional<juce::int64> (framesPlayed.load()) : std::nullopt);
+        ledger.rang (isOutputRunning() ? std::optional<juce::int64> (framesPlayed.load()) : std::nullopt);
+}
+
+void AlarmPlayer::strikesDue()
+{
+    // Within a millisecond counts as due: the timer may wake a little early.
+    const auto now = juce::Time::getMillisecondCounterHiRes() + 1.0;
+    std::vector<PendingStrike> due;
+
+    for (auto it = pendingStrikes.begin(); it != pendingStrikes.end();)
+    {
+        if (it->dueMs <= now)
+        {
+            due.push_back (*it);
+            it = pendingStrikes.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+
+    for (const auto& s : due)
+        voiceFor (s.bell.sound, s.strike).strike (s.bell.gain);
+
+    scheduleStrikes();
+}
+
+void AlarmPlayer::scheduleStrikes()
+{
+    if (pendingStrikes.empty())
+    {
+        strikeTimer.stopTimer();
+        return;
+    }
+
+    auto next = pendingStrikes.front().dueMs;
+
+    for (const auto& s : pendingStrikes)
+        next = juce::jmin (next, s.dueMs);
+
+    strikeTimer.startTimer (juce::jmax (1, juce::roundToInt (next - juce::Time::getMillisecondCounterHiRes())));
+}
+
+bool AlarmPlayer::isPlaying() const
+{
+    if (transportSource.isPlaying())
+        return true;
+
+    for (const auto* voices : { &alarmVoices, &intervalVoices })
+        for (const auto& voice : *voices)
+            if (voice->transport.isPlaying())
+                return true;
+
+    return false;
 }
 
 void AlarmPlayer::stop()
 {
+    pendingStrikes.clear();
+    strikeTimer.stopTimer();
     transportSource.stop();
-    ring.cancel();
+
+    for (auto* voices : { &alarmVoices, &intervalVoices })
+        for (auto& voice : *voices)
+            voice->transport.stop();
+
+    ledger.cancel();
 }
 
 void AlarmPlayer::sittingStarted()
@@ -161,7 +335,7 @@ void AlarmPlayer::wake()
 
 void AlarmPlayer::restWhenIdle (double nowMs)
 {
-    if (wanted || choosingDevice || transportSource.isPlaying() || ring.isOwed())
+    if (wanted || choosingDevice || isPlaying() || ! pendingStrikes.empty() || ledger.isOwed())
     {
         lastBusyMs = nowMs;
         return;
@@ -258,9 +432,9 @@ void AlarmPlayer::checkOutput (bool retryNow)
             return;
 
         // This output has stopped. Closing it ends its thread before another one opens.
-        ring.deviceLost();
+        ledger.deviceLost();
 
-        if (! ring.isOwed())
+        if (! ledger.isOwed())
             transportSource.stop(); // what was heard is over; its tail would come late
 
         deviceManager.closeAudioDevice();
@@ -277,7 +451,7 @@ void AlarmPlayer::checkOutput (bool retryNow)
 
 void AlarmPlayer::outputRuns()
 {
-    ring.played (framesPlayed.load(), sampleRate.load());
+    ledger.played (framesPlayed.load(), sampleRate.load());
 
     if (! hadOutput)
     {
@@ -287,8 +461,12 @@ void AlarmPlayer::outputRuns()
             onFirstOutput();
     }
 
-    if (ring.isOwed() && hasFile())
-        play();
+    // Owed as a whole: its strikes start over with the first.
+    if (ledger.isOwed() && hasFile())
+    {
+        pendingStrikes.clear();
+        ring (lastBell);
+    }
 }
 
 void AlarmPlayer::startSpan()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_audio_utils/juce_audio_utils.h>
+#include "audio/Bell.h"
+#include "audio/BellVoice.h"
 #include "audio/RingLedger.h"
 
 // The alarm player: the output device, the alarm file loaded and ready, and the chain that
@@ -20,6 +22,9 @@
 // the output is closed after half a minute: a running stream keeps the sound server and its
 // sink awake for nothing. Wanting it again, playing, or opening the device dialog opens it at
 // once, the same way an output is reopened after a failure.
+//
+// A bell of several strikes plays each strike on a voice of its own, so a strike sounds over
+// the tail of the one before; the interval bells may have a sound of their own.
 class AlarmPlayer final : public juce::AudioIODeviceCallback,
                           private juce::Timer,
                           private juce::AsyncUpdater
@@ -49,7 +54,19 @@ public:
     // Plays the file once from its start; asked again while it sounds, it starts again.
     void play();
     void stop();
-    bool isPlaying() const           { return transportSource.isPlaying(); }
+    bool isPlaying() const;
+
+    // Rings a bell: its first strike now, the others at its gap. A bell that cannot be heard
+    // now is owed as a whole, like a plain ring.
+    void ring (const Bell&);
+
+    // How many strikes of one bell may sound at once (1-3); each takes a voice kept ready.
+    void setStrikeVoices (int);
+
+    // The interval bells' own sound, or none (an empty File) for the alarm's. False when it
+    // cannot be read; then the interval bells ring with the alarm sound.
+    bool loadIntervalSound (const juce::File&);
+    bool hasIntervalSound() const noexcept  { return ! intervalVoices.empty(); }
 
     // A sitting begins: with no output running, one is looked for at once.
     void sittingStarted();
@@ -91,12 +108,50 @@ private:
     bool reopen();
     bool openOutput (juce::AudioIODeviceType&, juce::String outputName);
 
+    // A voice of its own reader and transport, for strikes past the first and other sounds.
+    struct Voice
+    {
+        juce::File file;
+        std::unique_ptr<juce::AudioFormatReaderSource> source;
+        BellVoice transport;
+    };
+
+    using Voices = std::vector<std::unique_ptr<Voice>>;
+
+    bool makeVoices (Voices&, const juce::File&, int count);
+    void dropVoices (Voices&);
+    BellVoice& voiceFor (Bell::Sound, int strike);
+    void strikesDue();
+    void scheduleStrikes();
+
+    struct StrikeTimer final : public juce::Timer
+    {
+        std::function<void()> onTimer;
+        void timerCallback() override { onTimer(); }
+    };
+
+    struct PendingStrike
+    {
+        double dueMs;
+        Bell bell;
+        int strike;
+    };
+
     juce::TimeSliceThread readAheadThread { "Kalmora read-ahead" };
     juce::AudioDeviceManager deviceManager;
     juce::AudioSourcePlayer sourcePlayer;
-    juce::AudioTransportSource transportSource;
+    BellVoice transportSource;
     juce::MixerAudioSource mixerSource;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+
+    // Strikes past the first on the alarm sound, and every strike on the interval sound.
+    Voices alarmVoices, intervalVoices;
+    juce::File alarmFile;
+    int strikeVoices = 1;
+
+    std::vector<PendingStrike> pendingStrikes;
+    StrikeTimer strikeTimer;
+    Bell lastBell;
 
     // Written on the audio thread, read on the message thread.
     std::atomic<juce::int64> framesPlayed { 0 };
@@ -115,7 +170,7 @@ private:
 
     bool connected = false, hadOutput = false, choosingDevice = false, wanted = false, resting = false;
     juce::String chosenType, chosenOutput;
-    RingLedger ring;
+    RingLedger ledger;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlarmPlayer)
 };

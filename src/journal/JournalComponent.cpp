@@ -1,6 +1,5 @@
 #include "journal/JournalComponent.h"
 #include "journal/JournalText.h"
-#include "preferences/SettingsFile.h"
 
 namespace
 {
@@ -46,11 +45,9 @@ private:
 };
 
 //==============================================================================
-JournalComponent::JournalComponent (Journal& j)
-    : journal (j)
+JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSettings)
+    : journal (j), settings (practiceSettings)
 {
-    settings = SettingsFile::open (SettingsFile::practiceOptions());
-
     const auto addLabel = [this] (const juce::String& name, const juce::String& text)
     {
         auto label = std::make_unique<juce::Label> (name, text);
@@ -97,17 +94,6 @@ JournalComponent::~JournalComponent()
     journal.removeChangeListener (this);
     exportButton->removeListener (this);
     streakToggle->removeListener (this);
-
-    // Writes a change not yet written.
-    settings.reset();
-}
-
-juce::PropertySet& JournalComponent::getSettings() noexcept
-{
-    if (settings != nullptr)
-        return *settings;
-
-    return memorySettings;
 }
 
 void JournalComponent::refresh()

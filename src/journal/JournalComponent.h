@@ -15,7 +15,8 @@ class JournalComponent final : public juce::Component,
 public:
     static constexpr const char* showStreakKey = "showStreak";
 
-    explicit JournalComponent (Journal&);
+    // `practiceSettings` keeps whether the streak is shown.
+    JournalComponent (Journal&, juce::PropertySet& practiceSettings);
     ~JournalComponent() override;
 
     void refresh();
@@ -29,7 +30,7 @@ public:
     juce::Label& getStreakLabel() noexcept                       { return *streakLabel; }
     juce::Label& getLatestLabel() noexcept                       { return *latestLabel; }
     juce::TextButton& getExportButton() noexcept                 { return *exportButton; }
-    juce::PropertySet& getSettings() noexcept;
+    juce::PropertySet& getSettings() noexcept                    { return settings; }
 
     // Copies the journal to a file; what went wrong, or an empty text.
     juce::String exportTo (const juce::File&) const;
@@ -45,8 +46,7 @@ private:
     JournalSummary::Summary summary;
     int unreadableLines = 0;
 
-    std::unique_ptr<juce::PropertiesFile> settings;   // Practice.settings
-    juce::PropertySet memorySettings;                 // only when no settings file can be made
+    juce::PropertySet& settings;
 
     juce::OwnedArray<juce::Label> totalNames, totalValues;
     std::unique_ptr<Calendar> calendar;

@@ -2,10 +2,10 @@
 #include "journal/JournalComponent.h"
 #include "desktop/AppIcon.h"
 
-JournalWindow::JournalWindow (Journal& journal)
+JournalWindow::JournalWindow (Journal& journal, juce::PropertySet& practiceSettings)
     : juce::DialogWindow (title, juce::Colours::ivory, true, true)
 {
-    journalComponent = new JournalComponent (journal);
+    journalComponent = new JournalComponent (journal, practiceSettings);
     journalComponent->setSize (440, 440);
     setContentOwned (journalComponent, true);
     setResizable (false, false);

@@ -13,7 +13,7 @@ class JournalWindow final : public juce::DialogWindow,
 public:
     static constexpr const char* title = "Journal";
 
-    explicit JournalWindow (Journal&);
+    JournalWindow (Journal&, juce::PropertySet& practiceSettings);
     ~JournalWindow() override;
 
     void closeButtonPressed() override;

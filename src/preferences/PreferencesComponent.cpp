@@ -207,7 +207,12 @@ void PreferencesComponent::chooseStoredAlarm()
 
 void PreferencesComponent::playAlarm()
 {
-    alarmPlayer.play();
+    ringBell (Bell {});
+}
+
+void PreferencesComponent::ringBell (const Bell& bell)
+{
+    alarmPlayer.ring (bell);
 
     if (onAlarm != nullptr)
         onAlarm();

@@ -34,6 +34,7 @@ public:
     bool consumeSettingsChanged();
 
     void playAlarm();
+    void ringBell (const Bell&);
     void updatePlayButtons();
 
     // A sitting begins: the alarm player makes sure an output runs, and keeps it for the

@@ -52,5 +52,6 @@ int  PreferencesWindow::getMeditationSeconds()              { return preferences
 void PreferencesWindow::setMeditationSeconds (int seconds)  { preferencesComponent->setMeditationSeconds (seconds); }
 bool PreferencesWindow::consumeSettingsChanged()            { return preferencesComponent->consumeSettingsChanged(); }
 void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }
+void PreferencesWindow::ringBell (const Bell& bell)         { preferencesComponent->ringBell (bell); }
 void PreferencesWindow::sittingStarted()                    { preferencesComponent->sittingStarted(); }
 void PreferencesWindow::sittingStopped()                    { preferencesComponent->sittingStopped(); }

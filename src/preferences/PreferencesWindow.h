@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "audio/Bell.h"
 
 class PreferencesComponent;
 
@@ -27,6 +28,7 @@ public:
     void setMeditationSeconds (int totalSeconds);
     bool consumeSettingsChanged();
     void playAlarm();
+    void ringBell (const Bell&);
     void sittingStarted();
     void sittingStopped();
 

@@ -1,5 +1,6 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
+#include "preferences/PreferencesComponent.h"
 
 namespace
 {
@@ -41,6 +42,7 @@ MainComponent::MainComponent (Clock clockToUse)
 
     addKeyListener (this);
     resetCountdown();
+    bellsChanged();
 }
 
 MainComponent::~MainComponent()
@@ -91,9 +93,17 @@ void MainComponent::showMeditationTime()
     timeLabel->showText (formatTime (Countdown::displayTenths (countdown.meditationRemaining)));
 }
 
-void MainComponent::playAlarm()
+void MainComponent::playAlarm (const Bell& bell)
 {
-    preferencesWindow->playAlarm();
+    preferencesWindow->ringBell (bell);
+}
+
+void MainComponent::bellsChanged()
+{
+    if (! bells.prepare (preferencesWindow->getPreferencesComponent().getAlarmPlayer()))
+        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, PreferencesComponent::fileErrorTitle,
+                                                "No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.",
+                                                "ok");
 }
 
 void MainComponent::endSitting (bool completed)
@@ -110,6 +120,7 @@ void MainComponent::resetCountdown()
 
     plannedMeditationSeconds = preferencesWindow->getMeditationSeconds();
     Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), plannedMeditationSeconds);
+    bells.sittingReset();
     showMeditationTime();
     repaint();
 }
@@ -117,6 +128,7 @@ void MainComponent::resetCountdown()
 void MainComponent::startCountdown()
 {
     Countdown::start (countdown, clock());
+    bells.sittingStarted (plannedMeditationSeconds);
     startTimer (100);
 
     // A silent output is looked for now, long before the chime is due.
@@ -137,6 +149,8 @@ void MainComponent::timerCallback()
     if (isRunning())
     {
         const auto bandBefore = Countdown::leadInBand (countdown.leadInRemaining, countdown.leadInTotal, getWidth(), getHeight());
+        const auto satBefore = plannedMeditationSeconds
+                                 - juce::Time::highResolutionTicksToSeconds (countdown.meditationRemaining);
 
         switch (Countdown::advance (countdown, clock()))
         {
@@ -152,17 +166,21 @@ void MainComponent::timerCallback()
             }
 
             case CountdownTick::startChime:
-                playAlarm();
+                playAlarm (bells.startBell());
                 journal.meditationBegan (plannedMeditationSeconds);
                 showMeditationTime();
                 break;
 
             case CountdownTick::meditation:
+                // Like the chime and the end, a tick after the moment itself.
+                if (bells.intervalDue (satBefore))
+                    playAlarm (bells.intervalBell());
+
                 showMeditationTime();
                 break;
 
             case CountdownTick::endOfRun:
-                playAlarm();
+                playAlarm (bells.endBell());
                 endSitting (true);
 
                 if (isRunning())
@@ -236,11 +254,16 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     return true;
 }
 
+void MainComponent::pauseForSettings()
+{
+    if (isRunning())
+        startStopButton->triggerClick();
+}
+
 void MainComponent::showPreferences()
 {
     // The posted click arrives once the window is visible, so the timer keeps polling.
-    if (isRunning())
-        startStopButton->triggerClick();
+    pauseForSettings();
 
     preferencesWindow->centreAroundComponent (this, 420, 270);
     preferencesWindow->setVisible (true);

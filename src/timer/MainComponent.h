@@ -6,6 +6,8 @@
 #include "desktop/SleepInhibitor.h"
 #include "desktop/TooltipsOnHover.h"
 #include "journal/Journal.h"
+#include "bells/Bells.h"
+#include "preferences/PracticeSettings.h"
 
 class PreferencesWindow;
 
@@ -39,6 +41,12 @@ public:
     void pauseCountdown();
     void showPreferences();
 
+    // Another window that changes what a sitting does: a running sitting pauses for it.
+    void pauseForSettings();
+
+    // The Bells window changed a setting: the player is readied for the bells as they are now.
+    void bellsChanged();
+
     // For the window's owner and for tests.
     juce::Label& getTimeLabel() noexcept                  { return *timeLabel; }
     juce::TextButton& getStartStopButton() noexcept       { return *startStopButton; }
@@ -47,11 +55,13 @@ public:
     TooltipsOnHover& getTooltips() noexcept               { return tooltipWindow; }
     const CountdownState& getCountdownState() const noexcept { return countdown; }
     Journal& getJournal() noexcept                        { return journal; }
+    Bells& getBells() noexcept                            { return bells; }
+    juce::PropertySet& getPracticeSettings() noexcept     { return practiceSettings.get(); }
 
 private:
     bool isRunning() const;
     void showMeditationTime();
-    void playAlarm();
+    void playAlarm (const Bell&);
 
     // Records the sitting in progress, if its meditation began, as it stands now.
     void endSitting (bool completed);
@@ -65,6 +75,10 @@ private:
 
     CountdownState countdown;
     int plannedMeditationSeconds = 0;  // of the run the countdown was last reset to
+
+    // Practice.settings, and the bells set in it.
+    PracticeSettings practiceSettings;
+    Bells bells { practiceSettings.get() };
 
     // Every sitting whose meditation began, recorded when it ends.
     Journal journal;

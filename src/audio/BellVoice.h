@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+// A transport that plays each strike at its own level. The level is taken as the strike
+// starts, with no ramp from the one before: a bell's attack is in its first milliseconds, and
+// the transport's own gain would fade a quiet strike in from the loud one's level.
+class BellVoice final : public juce::AudioTransportSource
+{
+public:
+    void strike (float strikeLevel)
+    {
+        level = strikeLevel;
+        setPosition (0.0);
+        start();
+    }
+
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        juce::AudioTransportSource::getNextAudioBlock (info);
+
+        const auto now = level.load (std::memory_order_relaxed);
+
+        if (now != 1.0f)
+            info.buffer->applyGain (info.startSample, info.numSamples, now);
+    }
+
+private:
+    std::atomic<float> level { 1.0f };
+};

@@ -1,0 +1,216 @@
+#include "bells/BellsComponent.h"
+#include "audio/AlarmFormats.h"
+
+namespace
+{
+    const BellSettings::Number* const strikeKeys[] { &BellSettings::startStrikes, &BellSettings::intervalStrikes,
+                                                     &BellSettings::endStrikes };
+    const BellSettings::Number* const volumeKeys[] { &BellSettings::startVolume, &BellSettings::intervalVolume,
+                                                     &BellSettings::endVolume };
+    const char* const rowNames[] { "Start bell", "Interval bells", "End bell" };
+
+    const auto badTextColour = juce::Colours::red;
+}
+
+BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
+    : bells (b), player (p)
+{
+    const auto practice = bells.read();
+
+    const auto addLabel = [this] (const juce::String& name, const juce::String& text)
+    {
+        auto label = std::make_unique<juce::Label> (name, text);
+        addAndMakeVisible (*label);
+        return label;
+    };
+
+    // The preferences' sliders: a number with buttons beside it.
+    const auto addSlider = [this] (const juce::String& name, const BellSettings::Number& number, int value,
+                                   const juce::String& suffix)
+    {
+        auto slider = std::make_unique<juce::Slider> (name);
+        slider->setRange ((double) number.minimum, (double) number.maximum, 1.0);
+        slider->setPopupMenuEnabled (true);
+        slider->setValue ((double) value, juce::dontSendNotification);
+        slider->setSliderStyle (juce::Slider::IncDecButtons);
+        slider->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);
+        slider->setIncDecButtonsMode (juce::Slider::incDecButtonsDraggable_Vertical);
+        slider->setTextValueSuffix (suffix);
+        addAndMakeVisible (*slider);
+        slider->addListener (this);
+        return slider;
+    };
+
+    strikesHeader = addLabel ("strikesHeader", "strikes");
+    volumeHeader = addLabel ("volumeHeader", "volume");
+
+    const int strikeValues[] { practice.startStrikes, practice.intervalStrikes, practice.endStrikes };
+    const int volumeValues[] { practice.startVolume, practice.intervalVolume, practice.endVolume };
+
+    for (int row = 0; row < 3; ++row)
+    {
+        rowLabels[row] = addLabel (rowNames[row], rowNames[row]);
+        strikes[row] = addSlider (juce::String (rowNames[row]) + " strikes", *strikeKeys[row], strikeValues[row], {});
+        volumes[row] = addSlider (juce::String (rowNames[row]) + " volume", *volumeKeys[row], volumeValues[row], "%");
+
+        playButtons[row] = std::make_unique<juce::TextButton> ("play");
+        playButtons[row]->setTooltip ("click here to play this bell as set");
+        playButtons[row]->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff90ee90));
+        addAndMakeVisible (*playButtons[row]);
+        playButtons[row]->addListener (this);
+    }
+
+    const auto addEditor = [this] (const juce::String& name, const juce::String& text, const juce::String& tooltip)
+    {
+        auto editor = std::make_unique<juce::TextEditor> (name);
+        editor->setText (text, false);
+        editor->setTooltip (tooltip);
+        addAndMakeVisible (*editor);
+        editor->addListener (this);
+        return editor;
+    };
+
+    everyLabel = addLabel ("everyLabel", "every");
+    everyEditor = addEditor ("every", BellSettings::formatEvery (practice.intervalEverySeconds),
+                             "minutes, or minutes:seconds; empty for none");
+    timesLabel = addLabel ("timesLabel", "min, and at");
+    timesEditor = addEditor ("at", BellSettings::formatMoments (practice.intervalTimes),
+                             "minutes after the start, or minutes:seconds, such as 5, 12:30, 20");
+
+    juce::String wildcard;
+    {
+        juce::AudioFormatManager formats;
+        AlarmFormats::registerAll (formats);
+        wildcard = formats.getWildcardForAllFormats();
+    }
+
+    soundLabel = addLabel ("soundLabel", "sound");
+    soundChooser = std::make_unique<juce::FilenameComponent> ("intervalFile", juce::File(), true, false, false,
+                                                              wildcard, juce::String(), "(the alarm sound)");
+
+    if (juce::File::isAbsolutePath (practice.intervalFile))
+        soundChooser->setCurrentFile (juce::File (practice.intervalFile), false, juce::dontSendNotification);
+
+    addAndMakeVisible (*soundChooser);
+    soundChooser->addListener (this);
+
+    gapLabel = addLabel ("gapLabel", "Time between strikes");
+    gap = addSlider ("Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s");
+}
+
+BellsComponent::~BellsComponent()
+{
+    soundChooser->removeListener (this);
+}
+
+bool BellsComponent::isMarked (const juce::TextEditor& editor)
+{
+    return editor.findColour (juce::TextEditor::outlineColourId) == badTextColour;
+}
+
+void BellsComponent::mark (juce::TextEditor& editor, bool bad)
+{
+    const auto outline = bad ? badTextColour : getLookAndFeel().findColour (juce::TextEditor::outlineColourId);
+    editor.setColour (juce::TextEditor::outlineColourId, outline);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId,
+                      bad ? badTextColour : getLookAndFeel().findColour (juce::TextEditor::focusedOutlineColourId));
+    editor.repaint();
+}
+
+void BellsComponent::changed()
+{
+    if (onChange != nullptr)
+        onChange();
+}
+
+//==============================================================================
+void BellsComponent::sliderValueChanged (juce::Slider* slider)
+{
+    const auto store = [this, slider] (const BellSettings::Number& number)
+    {
+        bells.getSettings().setValue (number.key, juce::String (juce::roundToInt (slider->getValue())));
+    };
+
+    for (int row = 0; row < 3; ++row)
+    {
+        if (slider == strikes[row].get()) store (*strikeKeys[row]);
+        if (slider == volumes[row].get()) store (*volumeKeys[row]);
+    }
+
+    if (slider == gap.get())
+        store (BellSettings::strikeGapSeconds);
+
+    changed();
+}
+
+void BellsComponent::buttonClicked (juce::Button* button)
+{
+    const auto practice = bells.read();
+    const Bell rowBells[] { practice.startBell(), practice.intervalBell(), practice.endBell() };
+
+    for (int row = 0; row < 3; ++row)
+        if (button == playButtons[row].get())
+            player.ring (rowBells[row]);
+}
+
+// Stored only once the text reads as times: a half-typed or mistyped text is marked and the
+// last good value stays in force, never part of it.
+void BellsComponent::textEditorTextChanged (juce::TextEditor& editor)
+{
+    if (&editor == everyEditor.get())
+    {
+        const auto every = BellSettings::parseEvery (editor.getText());
+        mark (editor, ! every.has_value());
+
+        if (every.has_value())
+            bells.getSettings().setValue (BellSettings::intervalEverySeconds.key, juce::String (*every));
+    }
+    else if (&editor == timesEditor.get())
+    {
+        const auto moments = BellSettings::parseMoments (editor.getText());
+        mark (editor, ! moments.has_value());
+
+        if (moments.has_value())
+            bells.getSettings().setValue (BellSettings::intervalTimesKey, BellSettings::storedTimes (*moments));
+    }
+
+    changed();
+}
+
+void BellsComponent::filenameComponentChanged (juce::FilenameComponent*)
+{
+    const auto file = soundChooser->getCurrentFile();
+    bells.getSettings().setValue (BellSettings::intervalFileKey, file == juce::File() ? juce::String()
+                                                                                     : file.getFullPathName());
+    changed();
+}
+
+//==============================================================================
+void BellsComponent::resized()
+{
+    constexpr int labelX = 10, strikesX = 125, volumeX = 225, playX = 335, rowHeight = 24;
+
+    strikesHeader->setBounds (strikesX, 6, 90, 20);
+    volumeHeader->setBounds (volumeX, 6, 100, 20);
+
+    const int rowY[] { 30, 60, 150 };
+
+    for (int row = 0; row < 3; ++row)
+    {
+        rowLabels[row]->setBounds (labelX, rowY[row], 110, rowHeight);
+        strikes[row]->setBounds (strikesX, rowY[row], 90, rowHeight);
+        volumes[row]->setBounds (volumeX, rowY[row], 100, rowHeight);
+        playButtons[row]->setBounds (playX, rowY[row], 60, rowHeight);
+    }
+
+    everyLabel->setBounds (labelX + 20, 90, 50, rowHeight);
+    everyEditor->setBounds (80, 90, 55, rowHeight);
+    timesLabel->setBounds (140, 90, 80, rowHeight);
+    timesEditor->setBounds (volumeX, 90, playX + 60 - volumeX, rowHeight);
+
+    soundLabel->setBounds (labelX + 20, 120, 50, rowHeight);
+    soundChooser->setBounds (80, 120, playX + 60 - 80, rowHeight);
+
+    gapLabel->setBounds (labelX, 190, 150, rowHeight);
+    gap->setBounds (strikesX + 40, 190, 90, rowHeight);
+}
