@@ -3,10 +3,11 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "journal/JournalWindow.h"
+#include "bells/BellsWindow.h"
 #include "support/TestDisplay.h"
 #include "support/MessageLoop.h"
 
-TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstAndTheJournalAfterIt)
+TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstThenBellsAndTheJournal)
 {
     MainAppWindow window;
 
@@ -23,6 +24,10 @@ TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstAndTheJournalAfterIt)
     EXPECT_EQ (items.getItem().text, "Preferences");
     EXPECT_TRUE (items.getItem().isEnabled);
     EXPECT_FALSE (items.getItem().isTicked);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, MainAppWindow::bellsMenuItemId);
+    EXPECT_EQ (items.getItem().text, "Bells...");
+    EXPECT_TRUE (items.getItem().isEnabled);
     ASSERT_TRUE (items.next());
     EXPECT_EQ (items.getItem().itemID, MainAppWindow::journalMenuItemId);
     EXPECT_EQ (items.getItem().text, "Journal...");
@@ -48,22 +53,53 @@ TEST (MainAppWindow, OnlyThePreferencesItemOpensThePreferences)
     EXPECT_TRUE (preferences.isVisible());
 }
 
-TEST (MainAppWindow, TheJournalItemOpensTheJournalWindowInTheProgramsLookAndEscapeHidesIt)
+// The windows after the preferences: each in the program's look, hidden by Escape; the Bells
+// window pauses a running sitting, as the preferences do, and the journal lets it run.
+TEST (MainAppWindow, TheBellsAndJournalItemsOpenTheirWindowsInTheProgramsLook)
 {
-    MainAppWindow window;
-    window.setVisible (true);
-    window.menuItemSelected (MainAppWindow::journalMenuItemId, 0);
+    struct Case
+    {
+        int itemId;
+        const char* title;
+        juce::DialogWindow& (*window) (MainAppWindow&);
+        bool pausesASitting;
+    };
 
-    auto& journal = window.getJournalWindow();
-    EXPECT_TRUE (journal.isVisible());
-    EXPECT_FALSE (window.getMainComponent()->getPreferencesWindow().isVisible());
-    EXPECT_EQ (journal.getName(), "Journal");
-    EXPECT_EQ (journal.getBackgroundColour(), juce::Colours::ivory);
-    EXPECT_EQ (journal.getTitleBarHeight(), 20);
+    const Case cases[] {
+        { MainAppWindow::bellsMenuItemId, "Bells", [] (MainAppWindow& w) -> juce::DialogWindow& { return w.getBellsWindow(); }, true },
+        { MainAppWindow::journalMenuItemId, "Journal", [] (MainAppWindow& w) -> juce::DialogWindow& { return w.getJournalWindow(); }, false },
+    };
 
-    EXPECT_TRUE (journal.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), nullptr));
-    EXPECT_FALSE (journal.isVisible());
-    EXPECT_TRUE (window.isVisible());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        MainAppWindow window;
+        window.setVisible (true);
+
+        auto& button = window.getMainComponent()->getStartStopButton();
+        button.triggerClick();
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return button.getToggleState(); }));
+
+        window.menuItemSelected (c.itemId, 0);
+        auto& opened = c.window (window);
+        EXPECT_TRUE (opened.isVisible());
+        EXPECT_FALSE (window.getMainComponent()->getPreferencesWindow().isVisible());
+        EXPECT_EQ (opened.getName(), c.title);
+        EXPECT_EQ (opened.getBackgroundColour(), juce::Colours::ivory);
+        EXPECT_EQ (opened.getTitleBarHeight(), 20);
+
+        // The pause is a posted click: the loop delivers it at once, or never.
+        if (c.pausesASitting)
+            EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! button.getToggleState(); }));
+        else
+            MessageLoop::run (300);
+
+        EXPECT_EQ (button.getToggleState(), ! c.pausesASitting);
+
+        EXPECT_TRUE (dynamic_cast<juce::KeyListener&> (opened).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), nullptr));
+        EXPECT_FALSE (opened.isVisible());
+        EXPECT_TRUE (window.isVisible());
+    }
 }
 
 TEST (MainAppWindow, HandsEveryKeyToThePanelAndReturnsItsAnswer)

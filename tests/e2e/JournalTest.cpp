@@ -38,11 +38,11 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     EXPECT_EQ (entries()[2].satSeconds, 1);
     EXPECT_EQ (JournalFile::read (journal).unreadableLines, 0);
 
-    // Kalmora, then its Journal item, after Preferences.
+    // Kalmora, then its Journal item, after Preferences and Bells.
     const auto frame = TestDisplay::geometry (window);
     TestDisplay::click (frame.getX() + 25, frame.getY() + 34);
     juce::Thread::sleep (300);
-    TestDisplay::keys ("Down Down Return");
+    TestDisplay::keys ("Down Down Down Return");
     const auto journalWindow = app->waitForWindow (JournalWindow::title, 5000);
     ASSERT_NE (journalWindow, 0u);
     EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 300), 0u) << "the journal opens alone";

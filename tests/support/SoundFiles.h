@@ -6,8 +6,10 @@
 // by ffmpeg, the way a person's files are made.
 namespace SoundFiles
 {
-    // A sine tone at `frequency`, `seconds` long, at `sampleRate`, 16-bit mono, 0.5 peak.
-    inline juce::File writeTone (const juce::File& file, double frequency, double seconds, double sampleRate = 44100.0)
+    // A sine tone at `frequency`, `seconds` long, at `sampleRate`, 16-bit mono, 0.5 peak; with
+    // a `decaySeconds`, it fades as a struck bell does (its level falls by e in that time).
+    inline juce::File writeTone (const juce::File& file, double frequency, double seconds, double sampleRate = 44100.0,
+                                 double decaySeconds = 0.0)
     {
         file.deleteFile();
         juce::WavAudioFormat wav;
@@ -17,7 +19,8 @@ namespace SoundFiles
         juce::AudioBuffer<float> buffer (1, n);
 
         for (int i = 0; i < n; ++i)
-            buffer.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate));
+            buffer.setSample (0, i, 0.5f * (float) (std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate)
+                                                    * (decaySeconds > 0.0 ? std::exp (-i / sampleRate / decaySeconds) : 1.0)));
 
         writer->writeFromAudioSampleBuffer (buffer, 0, n);
         return file;
