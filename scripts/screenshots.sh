@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's pictures from the real program on a virtual display:
-#   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png and journal.png
+#   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png, bells.png and journal.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
@@ -31,6 +31,19 @@ mkdir -p "$HOME/.Kalmora"
         echo "$(date -d "$day days ago 07:$((10 + day % 40))" +%Y-%m-%dT%H:%M:%S%:z),$planned,$sat,$completed"
     done
 } > "$HOME/.Kalmora/Journal.csv"
+
+# A practice opened with three strikes, quieter bells every ten minutes and at 5 and 12:30.
+cat > "$HOME/.Kalmora/Practice.settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="startStrikes" val="3"/>
+  <VALUE name="intervalEverySeconds" val="600"/>
+  <VALUE name="intervalTimes" val="300,750"/>
+  <VALUE name="intervalVolume" val="60"/>
+  <VALUE name="endStrikes" val="2"/>
+</PROPERTIES>
+XML
 
 # Started from a folder of its own, so the pictures show no path of this machine.
 demo=/tmp/kalmora-demo
@@ -69,11 +82,23 @@ eval "$(xdotool getwindowgeometry --shell "$preferences")"
 shot preferences "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool key --window "$preferences" Escape
 
-# Kalmora, then Journal.
+# Kalmora, then Bells.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
 sleep 0.3
 xdotool key Down Down Return
+bells=$(timeout 10 xdotool search --sync --onlyvisible --name '^Bells$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$bells")"
+shot bells "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key --window "$bells" Escape
+
+# Kalmora, then Journal.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
+sleep 0.3
+xdotool key Down Down Down Return
 journal=$(timeout 10 xdotool search --sync --onlyvisible --name '^Journal$' 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
