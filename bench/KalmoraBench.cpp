@@ -13,6 +13,7 @@
 #include "support/MessageLoop.h"
 #include "support/PrivateBus.h"
 #include "support/ScratchHome.h"
+#include "support/SoundFiles.h"
 #include <iostream>
 #include <iomanip>
 #include <map>
@@ -55,6 +56,27 @@ namespace
         Sitting (int leadInSeconds, int meditationSeconds) : ProgramHome ("kalmora-bench")
         {
             writeSettings (SettingsDocument::durations (leadInSeconds, meditationSeconds));
+        }
+
+        // Bells set in the Bells window, as Practice.settings keeps them.
+        void setBells (const juce::StringPairArray& practice) const
+        {
+            SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice);
+        }
+
+        // A short struck tone as the alarm, so that strikes a second or two apart rise out of
+        // quiet and each is heard.
+        void useStruckTone() const
+        {
+            auto settings = *SettingsDocument::read (settingsFile());
+            const auto tone = SoundFiles::writeTone (workingDirectory.getChildFile ("struck.wav"), 440.0, 0.8, 44100.0, 0.15);
+            juce::StringPairArray values;
+
+            for (const auto& [key, value] : settings)
+                values.set (key, value);
+
+            values.set ("audioFile", tone.getFullPathName());
+            writeSettings (values);
         }
 
         AppProcess::Options startOptions (const juce::StringPairArray& environment, const juce::StringArray& unset) const
@@ -457,6 +479,60 @@ int main (int argc, char** argv)
         row ("end alarm after the meditation ends (2 s / 5 s)", endLate, "ms");
         std::cout << "  (target windows: chime 100-200 ms, end alarm 100-300 ms; the click's own delivery is included)\n";
 
+        // Interval bells at 3, 6 and 9 s of a 12-s meditation, and an end bell of three strikes
+        // 2 s apart, on a short struck tone: each bell measured on the chime's clock, which is
+        // the program's own (the chime itself rings one tick after the lead-in).
+        Stats intervalLate, endOnChimeClock, strikeGap;
+
+        for (int i = 0; i < runs; ++i)
+        {
+            Sitting sitting (2, 12);
+            sitting.useStruckTone();
+            juce::StringPairArray practice;
+            practice.set ("intervalTimes", "3,6,9");
+            practice.set ("endStrikes", "3");
+            practice.set ("strikeGapSeconds", "2");
+            sitting.setBells (practice);
+
+            auto app = sitting.start();
+            const auto window = KalmoraWindow::waitFor (*app);
+            JackCapture capture;
+
+            if (window == 0 || ! capture.connectTo ("Kalmora"))
+            {
+                note ("bells run " + std::to_string (i) + ": no window or no audio port");
+                ++faults;
+                continue;
+            }
+
+            juce::Thread::sleep (800);
+            KalmoraWindow::clickStartStop (window);
+            juce::Thread::sleep (2000 + 12000 + 6000);
+            const auto onsets = capture.onsets();
+            KalmoraWindow::close (*app, window);
+
+            if (onsets.size() != 7)
+            {
+                note ("bells run " + std::to_string (i) + ": " + std::to_string (onsets.size()) + " sounds instead of 7");
+                ++faults;
+                continue;
+            }
+
+            const auto onChimeClock = [&] (size_t k) { return (double) (onsets[k] - onsets[0]) / 1000.0; };
+
+            for (size_t k = 1; k <= 3; ++k)
+                intervalLate.add (onChimeClock (k) - 3000.0 * (double) k);
+
+            endOnChimeClock.add (onChimeClock (4) - 12000.0);
+            strikeGap.add (onChimeClock (5) - onChimeClock (4));
+            strikeGap.add (onChimeClock (6) - onChimeClock (5));
+        }
+
+        row ("interval bell after its moment, on the chime's clock", intervalLate, "ms");
+        row ("end alarm after its moment, on the chime's clock", endOnChimeClock, "ms");
+        row ("end strikes apart (set: 2 s)", strikeGap, "ms", 1);
+        std::cout << "  (the chime rings one tick after the lead-in: each later bell one tick, 0-100 ms, after its moment)\n";
+
         // 2. Drift over a 10-minute meditation, on request.
         if (longRun)
         {
@@ -517,13 +593,14 @@ int main (int argc, char** argv)
     }
 
     // 4. Cost while sitting, beside KTimer doing the same.
-    struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts; };
+    struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts, bells; };
     const Phase phases[] = {
-        { "stopped, stream running",    20, 1200, false, false, 1 << 30, false },
-        { "stopped, stream resting",    20, 1200, false, false, 1000,    false },
-        { "counting down, meditation",  0,  1200, true,  false, 1000,    true },
-        { "counting down, lead-in",     59, 1200, true,  false, 1000,    true },
-        { "preferences open, stopped",  20, 1200, false, true,  1000,    false },
+        { "stopped, stream running",    20, 1200, false, false, 1 << 30, false, false },
+        { "stopped, stream resting",    20, 1200, false, false, 1000,    false, false },
+        { "counting down, meditation",  0,  1200, true,  false, 1000,    true,  false },
+        { "counting, interval bells set", 0, 1200, true, false, 1000,    true,  true },
+        { "counting down, lead-in",     59, 1200, true,  false, 1000,    true,  false },
+        { "preferences open, stopped",  20, 1200, false, true,  1000,    false, false },
     };
 
     std::optional<Measured> peerIdle, peerCounting;
@@ -555,6 +632,20 @@ int main (int argc, char** argv)
     for (const auto& phase : phases)
     {
         Sitting sitting (phase.leadIn, phase.meditation);
+
+        // Three strikes on every bell (each strike's voice ready) and interval bells set, none
+        // of them falling inside the window: what being ready costs while counting.
+        if (phase.bells)
+        {
+            juce::StringPairArray practice;
+            practice.set ("intervalEverySeconds", "600");
+            practice.set ("intervalTimes", "300");
+            practice.set ("startStrikes", "3");
+            practice.set ("intervalStrikes", "3");
+            practice.set ("endStrikes", "3");
+            sitting.setBells (practice);
+        }
+
         auto environment = output.environment;
         environment.set ("KALMORA_OUTPUT_REST_MS", juce::String (phase.restMs));
         auto app = sitting.start (environment, output.unset);

@@ -104,7 +104,6 @@ bool AlarmPlayer::load (const juce::File& file)
     dropVoices (alarmVoices);
     transportSource.setSource (nullptr);
     readerSource.reset();
-    alarmFile = juce::File();
 
     auto reader = readerFor (file);
 
@@ -118,8 +117,7 @@ bool AlarmPlayer::load (const juce::File& file)
     readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
     transportSource.setSource (readerSource.get(), readAheadSamples, &readAheadThread, rate);
 
-    alarmFile = file;
-    makeVoices (alarmVoices, alarmFile, strikeVoices - 1);
+    makeVoices (alarmVoices, file, strikeVoices - 1);
     return true;
 }
 
@@ -138,64 +136,82 @@ void AlarmPlayer::setStrikeVoices (int count)
 
     strikeVoices = count;
 
-    if (alarmFile != juce::File())
-    {
-        dropVoices (alarmVoices);
-        makeVoices (alarmVoices, alarmFile, strikeVoices - 1);
-    }
+    if (hasFile())
+        makeVoices (alarmVoices, alarmVoices.file, strikeVoices - 1);
 
-    if (! intervalVoices.empty())
-    {
-        const auto file = intervalVoices.front()->file;
-        dropVoices (intervalVoices);
-        makeVoices (intervalVoices, file, strikeVoices);
-    }
+    if (hasIntervalSound())
+        makeVoices (intervalVoices, intervalVoices.file, strikeVoices);
 }
 
-bool AlarmPlayer::makeVoices (Voices& voices, const juce::File& file, int count)
+bool AlarmPlayer::makeVoices (Voices& sound, juce::File file, int count)
 {
-    for (int i = 0; i < count; ++i)
+    // The file is read again only when it is another one.
+    if (sound.file != file || sound.samples.getNumSamples() == 0)
     {
+        dropVoices (sound);
+
+        if (count <= 0)
+        {
+            sound.file = file; // read once a voice is wanted
+            return true;
+        }
+
         auto reader = readerFor (file);
 
         if (reader == nullptr)
-        {
-            dropVoices (voices);
             return false;
-        }
 
-        const auto rate = reader->sampleRate;
-        auto voice = std::make_unique<Voice>();
-        voice->source = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
-        voice->transport.setSource (voice->source.get(), readAheadSamples, &readAheadThread, rate);
-        voice->file = file;
+        const auto length = (int) juce::jmin (reader->lengthInSamples, (juce::int64) (reader->sampleRate * longestVoiceSeconds));
+        sound.samples.setSize ((int) reader->numChannels, juce::jmax (0, length));
+
+        if (! reader->read (&sound.samples, 0, length, 0, true, true))
+            return false;
+
+        sound.sampleRate = reader->sampleRate;
+        sound.file = file;
+    }
+
+    // Out of the mix before its source goes, so the audio thread never reaches it.
+    for (auto& voice : sound.voices)
+        mixerSource.removeInputSource (&voice->transport);
+
+    sound.voices.clear();
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto voice = std::make_unique<Voice> (sound.samples);
+        voice->transport.setSource (&voice->source, 0, nullptr, sound.sampleRate);
         mixerSource.addInputSource (&voice->transport, false);
-        voices.push_back (std::move (voice));
+        sound.voices.push_back (std::move (voice));
     }
 
     return true;
 }
 
-void AlarmPlayer::dropVoices (Voices& voices)
+void AlarmPlayer::dropVoices (Voices& sound)
 {
     // Out of the mix before its source goes, so the audio thread never reaches it.
-    for (auto& voice : voices)
+    for (auto& voice : sound.voices)
     {
         mixerSource.removeInputSource (&voice->transport);
         voice->transport.setSource (nullptr);
-        voice->source.reset();
     }
 
-    voices.clear();
+    sound.voices.clear();
+    sound.samples.setSize (0, 0);
+    sound.file = juce::File();
 }
 
 BellVoice& AlarmPlayer::voiceFor (Bell::Sound sound, int strike)
 {
-    if (sound == Bell::Sound::interval && ! intervalVoices.empty())
-        return intervalVoices[(size_t) juce::jmin (strike, (int) intervalVoices.size() - 1)]->transport;
+    const auto& interval = intervalVoices.voices;
+    const auto& alarm = alarmVoices.voices;
 
-    if (strike > 0 && ! alarmVoices.empty())
-        return alarmVoices[(size_t) juce::jmin (strike - 1, (int) alarmVoices.size() - 1)]->transport;
+    if (sound == Bell::Sound::interval && ! interval.empty())
+        return interval[(size_t) juce::jmin (strike, (int) interval.size() - 1)]->transport;
+
+    if (strike > 0 && ! alarm.empty())
+        return alarm[(size_t) juce::jmin (strike - 1, (int) alarm.size() - 1)]->transport;
 
     return transportSource;
 }
@@ -271,8 +287,8 @@ bool AlarmPlayer::isPlaying() const
     if (transportSource.isPlaying())
         return true;
 
-    for (const auto* voices : { &alarmVoices, &intervalVoices })
-        for (const auto& voice : *voices)
+    for (const auto* sound : { &alarmVoices, &intervalVoices })
+        for (const auto& voice : sound->voices)
             if (voice->transport.isPlaying())
                 return true;
 
@@ -285,8 +301,8 @@ void AlarmPlayer::stop()
     strikeTimer.stopTimer();
     transportSource.stop();
 
-    for (auto* voices : { &alarmVoices, &intervalVoices })
-        for (auto& voice : *voices)
+    for (auto* sound : { &alarmVoices, &intervalVoices })
+        for (auto& voice : sound->voices)
             voice->transport.stop();
 
     ledger.cancel();

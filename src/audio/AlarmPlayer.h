@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include "audio/Bell.h"
 #include "audio/BellVoice.h"
+#include "audio/SoundInMemory.h"
 #include "audio/RingLedger.h"
 
 // The alarm player: the output device, the alarm file loaded and ready, and the chain that
@@ -66,7 +67,7 @@ public:
     // The interval bells' own sound, or none (an empty File) for the alarm's. False when it
     // cannot be read; then the interval bells ring with the alarm sound.
     bool loadIntervalSound (const juce::File&);
-    bool hasIntervalSound() const noexcept  { return ! intervalVoices.empty(); }
+    bool hasIntervalSound() const noexcept  { return ! intervalVoices.voices.empty(); }
 
     // A sitting begins: with no output running, one is looked for at once.
     void sittingStarted();
@@ -108,17 +109,29 @@ private:
     bool reopen();
     bool openOutput (juce::AudioIODeviceType&, juce::String outputName);
 
-    // A voice of its own reader and transport, for strikes past the first and other sounds.
+    // A sound held in memory and the voices that play it, for strikes past the first and for
+    // the interval sound: waiting voices read no file and wake no read-ahead thread.
     struct Voice
     {
-        juce::File file;
-        std::unique_ptr<juce::AudioFormatReaderSource> source;
+        explicit Voice (const juce::AudioBuffer<float>& samples) : source (samples) {}
+
+        SoundInMemory source;
         BellVoice transport;
     };
 
-    using Voices = std::vector<std::unique_ptr<Voice>>;
+    struct Voices
+    {
+        juce::File file;
+        juce::AudioBuffer<float> samples;
+        double sampleRate = 0.0;
+        std::vector<std::unique_ptr<Voice>> voices;
+    };
 
-    bool makeVoices (Voices&, const juce::File&, int count);
+    // The longest stretch of a sound kept in memory: a strike rings out long before, and a
+    // long file picked as the bell cannot fill the memory.
+    static constexpr double longestVoiceSeconds = 60.0;
+
+    bool makeVoices (Voices&, juce::File, int count);
     void dropVoices (Voices&);
     BellVoice& voiceFor (Bell::Sound, int strike);
     void strikesDue();
@@ -146,7 +159,6 @@ private:
 
     // Strikes past the first on the alarm sound, and every strike on the interval sound.
     Voices alarmVoices, intervalVoices;
-    juce::File alarmFile;
     int strikeVoices = 1;
 
     std::vector<PendingStrike> pendingStrikes;

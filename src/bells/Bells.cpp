@@ -36,7 +36,7 @@ void Bells::sittingReset()
     heardUpTo = 0.0;
 }
 
-void Bells::sittingStarted (int meditationSeconds)
+void Bells::readSchedule (int meditationSeconds)
 {
     practice = read();
     moments = BellSchedule::moments (practice.intervalEverySeconds, practice.intervalTimes, meditationSeconds,

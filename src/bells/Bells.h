@@ -20,9 +20,12 @@ public:
     // again until the setting changes.
     bool prepare (AlarmPlayer&);
 
-    // A run was reset, or a sitting starts or resumes on the settings as they are now.
+    // A run was reset: the interval bells start over.
     void sittingReset();
-    void sittingStarted (int meditationSeconds);
+
+    // Works out when the interval bells of a meditation this long fall, from the settings as
+    // they are now; what was sat keeps counting.
+    void readSchedule (int meditationSeconds);
 
     // Called on every meditation tick with the time sat before it: whether an interval bell
     // falls in what the last tick added.

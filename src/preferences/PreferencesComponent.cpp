@@ -267,9 +267,7 @@ void PreferencesComponent::filenameComponentChanged (juce::FilenameComponent*)
     getSettings().setValue (SettingsFile::alarmFileKey, file.getFullPathName());
 
     if (! alarmPlayer.load (file))
-        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, fileErrorTitle,
-                                           "No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.",
-                                           "ok");
+        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, fileErrorTitle, fileErrorText, "ok");
 
     updatePlayButtons();
 }

@@ -16,6 +16,7 @@ public:
     // The titles of its two warning boxes.
     static constexpr const char* noDeviceTitle = "Audio Demo";
     static constexpr const char* fileErrorTitle = "Kalmora Audio File Error";
+    static constexpr const char* fileErrorText = "No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.";
 
     PreferencesComponent();
     ~PreferencesComponent() override;

@@ -100,10 +100,12 @@ void MainComponent::playAlarm (const Bell& bell)
 
 void MainComponent::bellsChanged()
 {
+    // A sitting started while the window is open follows its changes at once.
+    bells.readSchedule (plannedMeditationSeconds);
+
     if (! bells.prepare (preferencesWindow->getPreferencesComponent().getAlarmPlayer()))
         juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, PreferencesComponent::fileErrorTitle,
-                                                "No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.",
-                                                "ok");
+                                                PreferencesComponent::fileErrorText, "ok");
 }
 
 void MainComponent::endSitting (bool completed)
@@ -128,7 +130,7 @@ void MainComponent::resetCountdown()
 void MainComponent::startCountdown()
 {
     Countdown::start (countdown, clock());
-    bells.sittingStarted (plannedMeditationSeconds);
+    bells.readSchedule (plannedMeditationSeconds);
     startTimer (100);
 
     // A silent output is looked for now, long before the chime is due.

@@ -16,14 +16,16 @@ std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
         rms.push_back (std::sqrt (sum / (double) window));
     }
 
-    // A sound rising out of quiet: a loud 5 ms window after quieter ones.
+    // A sound rising out of quiet: a loud 5 ms window after quieter ones. The window just
+    // before is left out of the comparison: a sound that begins near its end lifts it a little,
+    // not over the threshold, and a quieter sound would otherwise be missed.
     std::vector<size_t> starts;
 
     for (size_t i = 0; i < rms.size(); ++i)
     {
         double before = 0.0;
 
-        for (size_t j = i >= 10 ? i - 10 : 0; j < i; ++j)
+        for (size_t j = i >= 10 ? i - 10 : 0; j + 1 < i; ++j)
             before = std::max (before, rms[j]);
 
         if (rms[i] > 0.05 && rms[i] > 3.0 * before && (starts.empty() || i * window > starts.back() + window * 40))
