@@ -18,12 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (auto settings = SettingsFile::open())
     {
-        // Whatever the file holds, the panel is given durations its sliders can show.
+        // A plain whole number the slider can show comes back as it was stored; a key the file
+        // lacks gives the default. (Anything else lands in range by construction.)
         for (auto& duration : SettingsFile::durations)
         {
+            const auto stored = settings->getValue (duration.key, {});
             const auto value = SettingsFile::readDuration (*settings, duration);
+            const auto isPlainNumber = stored.isNotEmpty() && stored.length() <= 9 && stored.containsOnly ("0123456789");
 
-            if (value < 0 || value > duration.maximum)
+            if (isPlainNumber && stored.getIntValue() <= duration.maximum && value != stored.getIntValue())
+                std::abort();
+
+            if (! settings->containsKey (duration.key) && value != duration.defaultValue)
                 std::abort();
         }
 

@@ -33,15 +33,18 @@ namespace
         int calls = 0;
     };
 
-    // Context switches so far of this process's thread with the given name.
+    // Context switches so far of this process's thread with the given name; -1 when there is
+    // no such thread, so a renamed thread cannot pass for a sleeping one.
     long switchesOfThread (const juce::String& name)
     {
-        long total = 0;
+        long total = -1;
 
         for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
         {
             if (task.getChildFile ("comm").loadFileAsString().trim() != name)
                 continue;
+
+            total = juce::jmax (0L, total);
 
             for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
                 if (line.contains ("ctxt_switches:"))
@@ -65,6 +68,7 @@ TEST (WindowPeer, AWindowWithNothingToDrawLeavesTheTimerThreadAsleep)
     settle (window);
 
     const auto before = switchesOfThread ("JUCE Timer");
+    ASSERT_GE (before, 0) << "JUCE's timer thread runs";
     MessageLoop::run (1000);
 
     // A peer ticking at the display's rate wakes it 60-100 times a second.

@@ -4,6 +4,7 @@
 // audio, read-ahead and JACK threads would show.
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
+#include "support/JackCapture.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFiles.h"
 #include "support/SoundServer.h"
@@ -19,13 +20,13 @@ TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
         SoundFiles::writeTone (folder.getChildFile ("c.wav"), 880.0, 0.5, 22050.0),
     };
 
-    int rings = 0;
+    JackCapture capture;
 
     for (int round = 0; round < 8; ++round)
     {
         PreferencesComponent prefs;
-        prefs.onAlarm = [&] { ++rings; };
         ASSERT_NE (prefs.getDeviceManager().getCurrentAudioDevice(), nullptr);
+        ASSERT_TRUE (capture.connectTo ("Kalmora"));
 
         for (int step = 0; step < 12; ++step)
         {
@@ -53,11 +54,28 @@ TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
             }
         }
 
+        // After all that, what a person would notice: the device runs, and a bell is heard
+        // whole.
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return prefs.getAlarmPlayer().isOutputRunning(); })) << "round " << round;
+        prefs.getTransport().stop();
+        MessageLoop::run (100);
+        const auto before = capture.samples().size();
+        prefs.playAlarm();
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! prefs.getAlarmPlayer().isPlaying(); }, 3000)) << "round " << round;
+        MessageLoop::run (100);
+
+        const auto samples = capture.samples();
+        size_t first = samples.size(), last = before;
+
+        for (auto i = before; i < samples.size(); ++i)
+            if (std::abs (samples[i]) > 0.1f)
+                last = i, first = std::min (first, i);
+
+        EXPECT_NEAR ((double) (last - juce::jmin (first, last)) / capture.sampleRate(), 0.5, 0.03) << "round " << round;
+
         prefs.playAlarm(); // torn down while it sounds
         MessageLoop::run (10);
     }
-
-    EXPECT_EQ (rings, 8 * 25);
 }
 
 TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReopen)
@@ -84,13 +102,29 @@ TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReop
         {
             prefs.playAlarm();
             MessageLoop::run (100);
-            server.stop();       // while it rings
+            server.stop();       // while it rings, before it was heard
             prefs.playAlarm();   // owed until an output runs again
             MessageLoop::run (300);
             ASSERT_TRUE (server.start());
+
+            // Heard from the moment the program is back on the new server: the owed bell, once,
+            // from its start.
+            JackCapture capture (10, reach.environment["JACK_DEFAULT_SERVER"]);
+            capture.follow ("Kalmora");
             prefs.sittingStarted();
             ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isOutputRunning(); }, 5000)) << "flap " << flap;
-            MessageLoop::run (200);
+            ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! player.isPlaying(); }, 3000)) << "flap " << flap;
+            MessageLoop::run (600);
+
+            const auto samples = capture.samples();
+            size_t first = samples.size(), last = 0;
+
+            for (size_t i = 0; i < samples.size(); ++i)
+                if (std::abs (samples[i]) > 0.1f)
+                    last = i, first = std::min (first, i);
+
+            EXPECT_EQ (capture.onsets().size(), 1u) << "flap " << flap << ": the owed bell, exactly once";
+            EXPECT_NEAR ((double) (last - juce::jmin (first, last)) / capture.sampleRate(), 0.5, 0.05) << "flap " << flap;
         }
 
         // Torn down while it looks for an output again.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
 #include "support/Components.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
 #include "support/SoundServer.h"
@@ -52,18 +53,21 @@ protected:
         return KalmoraWindow::waitFor (*app);
     }
 
-    // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime
-    // 100-200 ms after the lead-in, the end alarm 100-300 ms after the meditation, on top of
-    // that the output's latency and the click's own delivery. Both once.
+    // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime,
+    // never before the lead-in is over, and the end alarm the meditation after it on the
+    // program's own clock (each rings one tick after its moment). Both once. How late after the
+    // click the chime comes depends on the machine and the output; the benchmark measures it.
     void ringsTwiceOnTime (SoundRecorder& recorder, unsigned long window, int leadIn, int meditation,
                            const char* what) const
     {
-        // Over JACK's 1024-frame period PipeWire's ALSA bridge holds some 50 ms more.
-        const auto latency = GetParam() == SoundServer::Kind::jack ? 0.1 : 0.2;
-
         const auto clicked = SoundRecorder::now();
         KalmoraWindow::clickStartStop (window);
-        juce::Thread::sleep ((leadIn + meditation) * 1000 + 2000);
+
+        // Both bells, then a second and a half in which nothing more may come.
+        const auto heardBoth = eventually ([&] { return recorder.onsets (true).size() >= 2; },
+                                           (leadIn + meditation) * 1000 + 5000);
+        juce::Thread::sleep (1500);
+        EXPECT_TRUE (heardBoth);
 
         const auto onsets = recorder.onsets (true);
         juce::String heard;
@@ -77,9 +81,11 @@ protected:
         const auto end = (double) (onsets[1] - clicked) / 1.0e6;
         std::cout << what << ": chime " << chime << " s, end alarm " << end << " s after the click\n";
         EXPECT_GE (chime, leadIn + 0.1);
-        EXPECT_LE (chime, leadIn + 0.2 + latency);
-        EXPECT_GE (end, leadIn + meditation + 0.1);
-        EXPECT_LE (end, leadIn + meditation + 0.3 + latency);
+        EXPECT_LE (chime, leadIn + 1.0) << "seconds late";
+
+        // Each sound starts on a block of the server's (some 20 ms), the chime included.
+        EXPECT_GE (end - chime, meditation - 0.05);
+        EXPECT_LE (end - chime, meditation + 0.15);
     }
 };
 
@@ -151,8 +157,7 @@ TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
         ASSERT_TRUE (recorder->connectTo ("Kalmora"));
         juce::Thread::sleep (700);
         KalmoraWindow::clickStartStop (window);
-        juce::Thread::sleep (2000);
-        ASSERT_EQ (recorder->onsets (true).size(), 1u) << "the chime";
+        ASSERT_TRUE (eventually ([&] { return recorder->onsets (true).size() == 1; }, 3000)) << "the chime";
     }
 
     // Gone 2 s into the meditation and back a second after its end fell due.
@@ -163,7 +168,10 @@ TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
 
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    juce::Thread::sleep (4000);
+
+    // Sought every two seconds, and rung once found; then nothing more.
+    EXPECT_TRUE (eventually ([&] { return ! recorder->onsets (true).empty(); }, 6000));
+    juce::Thread::sleep (2500);
 
     const auto onsets = recorder->onsets (true);
     ASSERT_EQ (onsets.size(), 1u) << "the end alarm, once";
@@ -194,16 +202,17 @@ TEST_P (RealProgramOn, AServerStartedAfterTheProgramIsFoundAndRings)
     TestDisplay::keys ("Return");
     const auto window = KalmoraWindow::waitFor (*app);
     ASSERT_NE (window, 0u);
-    EXPECT_EQ (app->waitForWindow (PreferencesComponent::noDeviceTitle, 500), 0u);
 
     ASSERT_TRUE (server.start());
     auto recorder = server.record();
-    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    juce::Thread::sleep (3000); // found within the next try, and the stored gong loaded
-    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 100), 0u);
+    ASSERT_TRUE (recorder->connectTo ("Kalmora")); // found within the next try
 
     ringsTwiceOnTime (*recorder, window, 1, 2, "the first sitting once the server runs");
 
+    // Seconds and several tries later: no box came again, and none about the gong, which was
+    // loaded once the output ran. A box stays until it is answered.
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::noDeviceTitle, 0), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 0), 0u);
     quit (window);
 }
 
@@ -262,8 +271,7 @@ TEST_F (RealProgram, WithoutAnAudioDeviceItSaysSoOnceAndStillCounts)
 
     const auto window = KalmoraWindow::waitFor (*app);
     ASSERT_NE (window, 0u);
-    EXPECT_EQ (app->waitForWindow (PreferencesComponent::noDeviceTitle, 500), 0u);
-    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 500), 0u);
+    const auto answered = juce::Time::getMillisecondCounter();
 
     const auto countdown = KalmoraWindow::countdownArea (window);
     KalmoraWindow::clickStartStop (window);
@@ -271,6 +279,13 @@ TEST_F (RealProgram, WithoutAnAudioDeviceItSaysSoOnceAndStillCounts)
     const auto first = TestDisplay::screenshot (countdown);
     juce::Thread::sleep (1000);
     EXPECT_FALSE (samePixels (first, TestDisplay::screenshot (countdown)));
+
+    // Past the next tries for an output (every two seconds, and at the start of the sitting):
+    // no box came again, and none about the gong, which waits for an output to be read. A box
+    // stays until it is answered.
+    juce::Thread::sleep ((int) juce::jmax (0, 2500 - (int) (juce::Time::getMillisecondCounter() - answered)));
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::noDeviceTitle, 0), 0u);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 0), 0u);
 
     quit (window);
 }
@@ -285,7 +300,11 @@ TEST_F (RealProgram, AMissingAlarmFileIsReportedAfterTheWindowShows)
     ASSERT_NE (box, 0u);
     TestDisplay::focus (box);
     TestDisplay::keys ("Return");
-    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 500), 0u);
+
+    // Answered, it stays gone, also through a sitting, whose output tries nothing more.
+    KalmoraWindow::clickStartStop (window);
+    juce::Thread::sleep (2500);
+    EXPECT_EQ (app->waitForWindow (PreferencesComponent::fileErrorTitle, 0), 0u);
 
     quit (window);
 }

@@ -106,11 +106,12 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
         const auto isInterval = bell == 1 || bell == 2;
         const auto isStrike = bell >= 4;
 
-        // A strike follows the one before at its gap, on the player's own timer.
+        // A strike follows the one before at its gap, on the player's own timer. Each sound
+        // starts on a block of the server's (21 ms at most here), the chime included.
         if (isStrike)
             EXPECT_NEAR (at - (double) (onsets[bell - 1] - onsets.front()) / 1.0e6, 1.0, 0.06);
         else
-            EXPECT_TRUE (at >= expected[bell] - 0.02 && at <= expected[bell] + 0.13) << at << " s";
+            EXPECT_TRUE (at >= expected[bell] - 0.05 && at <= expected[bell] + 0.15) << at << " s";
 
         const auto start = sampleOf (bell);
         EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + (size_t) (rate * 0.01), (size_t) (rate * 0.05), rate),

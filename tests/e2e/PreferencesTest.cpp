@@ -3,6 +3,7 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/SettingsFile.h"
 #include "support/Components.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 
 TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
@@ -32,8 +33,9 @@ TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
     const auto after = TestDisplay::screenshot (panel);
     EXPECT_FALSE (samePixels (before, after)) << "the main window follows the slider";
 
-    juce::Thread::sleep (3500);
-    EXPECT_EQ (storedValue (SettingsFile::minutes.key), "21");
+    // Written a few seconds after the change.
+    EXPECT_TRUE (eventually ([&] { return storedValue (SettingsFile::minutes.key) == "21"; }, 8000))
+        << "stored: " << storedValue (SettingsFile::minutes.key).value_or ("(nothing)");
 
     // A number typed into the value box is clamped to the slider's range.
     TestDisplay::click (content.x + 210 + 25, content.y + 140);
@@ -41,8 +43,8 @@ TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
     TestDisplay::keys ("ctrl+a");
     TestDisplay::type ("70");
     TestDisplay::keys ("Return");
-    juce::Thread::sleep (3500);
-    EXPECT_EQ (storedValue (SettingsFile::minutes.key), "59");
+    EXPECT_TRUE (eventually ([&] { return storedValue (SettingsFile::minutes.key) == "59"; }, 8000))
+        << "stored: " << storedValue (SettingsFile::minutes.key).value_or ("(nothing)");
 
     quit (window);
 }

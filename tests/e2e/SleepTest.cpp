@@ -199,16 +199,19 @@ TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
 
         const auto clicked = SoundRecorder::now();
         KalmoraWindow::clickStartStop (window);
-        juce::Thread::sleep (5000);
+        EXPECT_TRUE (eventually ([&] { return capture.onsets (true).size() >= 2; }, 8000));
+        juce::Thread::sleep (1000);
 
+        // A call waiting on the bus would hold the message thread for its 2-s deadline, and the
+        // chime with it; the end comes the meditation after the chime, on the program's clock.
         const auto onsets = capture.onsets (true);
         ASSERT_EQ (onsets.size(), 2u);
         const auto chime = (double) (onsets[0] - clicked) / 1.0e6;
         const auto end = (double) (onsets[1] - clicked) / 1.0e6;
         EXPECT_GE (chime, 1.1);
-        EXPECT_LE (chime, 1.3);
-        EXPECT_GE (end, 3.1);
-        EXPECT_LE (end, 3.4);
+        EXPECT_LT (chime, 1.9) << "held up";
+        EXPECT_GE (end - chime, 2.0 - 0.05);
+        EXPECT_LE (end - chime, 2.0 + 0.15);
 
         quit (window);
     }

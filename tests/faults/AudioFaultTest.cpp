@@ -39,12 +39,14 @@ TEST (AudioFaults, TheFileTruncatedDeletedOrReplacedWhileLoadedOrPlaying)
                 {
                     prefs.playAlarm();
                     MessageLoop::run (300);
+                    ASSERT_TRUE (prefs.getTransport().isPlaying()) << "sounding when the damage comes";
                 }
 
                 damage.apply (file);
 
                 // Asked for again, from the start of what is left, it plays to an end and stops.
                 prefs.playAlarm();
+                EXPECT_TRUE (prefs.getTransport().isPlaying()) << "asked for, it starts";
                 EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! prefs.getTransport().isPlaying(); }, 6000));
                 EXPECT_TRUE (boxes.seen.empty());
                 prefs.getFileChooser().setCurrentFile ({}, false, juce::dontSendNotification);

@@ -4,6 +4,7 @@
 #include "preferences/SettingsFile.h"
 #include "journal/Journal.h"
 #include "support/Components.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
 #include "support/ScopedTmpfs.h"
@@ -69,7 +70,8 @@ TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
         }
         else
         {
-            juce::Thread::sleep (4000);
+            EXPECT_TRUE (eventually ([&] { return capture.onsets (true).size() >= 2; }, 8000));
+            juce::Thread::sleep (1000);
             EXPECT_EQ (capture.onsets (true).size(), 2u) << "the start chime and the end alarm";
 
             // The journal lies beside the settings: where they cannot be written, neither can it,

@@ -25,7 +25,7 @@ TEST (SettingsFaults, AKilledWriteLeavesTheOldOrTheNewDocumentNeverHalf)
 {
     const auto settingsFile = SettingsDocument::inOwnHome();
     juce::Random random (20261216);
-    int trials = 0, newer = 0, previous = 0;
+    int newer = 0, previous = 0;
 
     for (int trial = 0; trial < 200; ++trial)
     {
@@ -48,7 +48,6 @@ TEST (SettingsFaults, AKilledWriteLeavesTheOldOrTheNewDocumentNeverHalf)
         usleep ((useconds_t) random.nextInt (30000));
         kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
-        ++trials;
 
         if (! settingsFile.exists())
             continue; // killed before its first write
@@ -66,7 +65,6 @@ TEST (SettingsFaults, AKilledWriteLeavesTheOldOrTheNewDocumentNeverHalf)
         previous = n.getIntValue();
     }
 
-    EXPECT_EQ (trials, 200);
     EXPECT_GT (newer, 100) << "the writer must have been killed after many different writes";
 }
 

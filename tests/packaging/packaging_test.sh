@@ -56,7 +56,14 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 check "the installed program opens its window" test -n "$window"
-sleep 3.5
+# The gong is loaded at start-up and its path written a few seconds later; a box about it
+# would have come before that.
+stored=""
+for _ in $(seq 100); do
+    stored=$(HOME="$home" "$settings_tool" get "$key_alarm_file" 2>/dev/null || true)
+    [ -n "$stored" ] && break
+    sleep 0.1
+done
 check "no file error box" test -z "$(xdotool search --all --onlyvisible --pid "$app" --name 'Kalmora Audio File Error' 2>/dev/null)"
 check "the bundled gong is the stored alarm" \
     test "$(HOME="$home" "$settings_tool" get "$key_alarm_file")" = "$prefix/share/kalmora/$default_alarm_name"

@@ -102,7 +102,8 @@ unsigned long AppProcess::waitForWindow (const juce::String& title, int timeoutM
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (juce::Time::getMillisecondCounter() < end)
+    // Looked for at least once, so a timeout of 0 asks whether it is there now.
+    for (;;)
     {
         juce::StringArray search { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid) };
 
@@ -119,8 +120,9 @@ unsigned long AppProcess::waitForWindow (const juce::String& title, int timeoutM
             return (unsigned long) found.upToFirstOccurrenceOf ("\n", false, false).getLargeIntValue();
         }
 
+        if (juce::Time::getMillisecondCounter() >= end)
+            return 0;
+
         juce::Thread::sleep (50);
     }
-
-    return 0;
 }

@@ -67,18 +67,7 @@ bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
     {
         if (connectOnce (clientName))
         {
-            if (! follower.joinable())
-                follower = std::thread ([this, clientName]
-                {
-                    while (! stopFollowing.load())
-                    {
-                        if (jack_port_connected (input) == 0)
-                            connectOnce (clientName);
-
-                        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                    }
-                });
-
+            follow (clientName);
             return true;
         }
 
@@ -86,6 +75,23 @@ bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
     }
 
     return false;
+}
+
+void JackCapture::follow (const juce::String& clientName)
+{
+    if (client == nullptr || follower.joinable())
+        return;
+
+    follower = std::thread ([this, clientName]
+    {
+        while (! stopFollowing.load())
+        {
+            if (jack_port_connected (input) == 0)
+                connectOnce (clientName);
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
 }
 
 bool JackCapture::connectOnce (const juce::String& clientName)

@@ -21,6 +21,10 @@ public:
     // within a few milliseconds.
     bool connectTo (const juce::String& clientName, int timeoutMs = 5000) override;
 
+    // Connects the named client's first output port as soon as it appears, now or later,
+    // without waiting for it: for a program that opens its output only after the test moves on.
+    void follow (const juce::String& clientName);
+
     std::vector<float> samples() const override;
     double sampleRate() const override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <stdexcept>
 
 // Sound files made for the tests: a WAV written here, and every other format converted from it
 // by ffmpeg, the way a person's files are made.
@@ -26,15 +27,22 @@ namespace SoundFiles
         return file;
     }
 
-    // Converts with ffmpeg; the codec follows the extension.
+    // Converts with ffmpeg; the codec follows the extension. A conversion that fails throws,
+    // so a test never goes on with a file that is not there (a test framework reports it).
     inline juce::File convert (const juce::File& source, const juce::File& target)
     {
         target.deleteFile();
         juce::ChildProcess ffmpeg;
-        ffmpeg.start (juce::StringArray { "ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i",
-                                          source.getFullPathName(), target.getFullPathName() });
-        ffmpeg.readAllProcessOutput();
-        ffmpeg.waitForProcessToFinish (30000);
+
+        if (! ffmpeg.start (juce::StringArray { "ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i",
+                                                source.getFullPathName(), target.getFullPathName() }))
+            throw std::runtime_error ("ffmpeg could not be started");
+
+        const auto output = ffmpeg.readAllProcessOutput();
+
+        if (! ffmpeg.waitForProcessToFinish (30000) || ffmpeg.getExitCode() != 0 || target.getSize() == 0)
+            throw std::runtime_error (("ffmpeg could not make " + target.getFileName() + ": " + output).toStdString());
+
         return target;
     }
 

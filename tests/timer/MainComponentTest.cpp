@@ -45,10 +45,14 @@ namespace
         }
 
         // Moves the clock, then lets the panel's own 100 ms timer tick once.
+        // Moves the clock and gives the panel the tick its running timer would: exactly one,
+        // whatever the machine's load. Ticks the real timer adds meanwhile see no time pass.
         void advanceAndTick (double seconds)
         {
             now += ticks (seconds);
-            MessageLoop::run (130);
+
+            if (panel->isTimerRunning())
+                panel->timerCallback();
         }
 
         juce::int64 now = 1000;
