@@ -20,13 +20,12 @@ TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
         SoundFiles::writeTone (folder.getChildFile ("c.wav"), 880.0, 0.5, 22050.0),
     };
 
-    JackCapture capture;
-
     for (int round = 0; round < 8; ++round)
     {
         PreferencesComponent prefs;
         ASSERT_NE (prefs.getDeviceManager().getCurrentAudioDevice(), nullptr);
-        ASSERT_TRUE (capture.connectTo ("Kalmora"));
+        JackCapture capture;
+        ASSERT_TRUE (capture.connectTo ("Kalmora")) << "round " << round;
 
         for (int step = 0; step < 12; ++step)
         {

@@ -156,8 +156,10 @@ TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
         auto recorder = server.record();
         ASSERT_TRUE (recorder->connectTo ("Kalmora"));
         juce::Thread::sleep (700);
+        const auto clicked = juce::Time::getMillisecondCounter();
         KalmoraWindow::clickStartStop (window);
         ASSERT_TRUE (eventually ([&] { return recorder->onsets (true).size() == 1; }, 3000)) << "the chime";
+        juce::Thread::sleep ((int) juce::jmax (0, 2000 - (int) (juce::Time::getMillisecondCounter() - clicked)));
     }
 
     // Gone 2 s into the meditation and back a second after its end fell due.
@@ -174,7 +176,12 @@ TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
     juce::Thread::sleep (2500);
 
     const auto onsets = recorder->onsets (true);
-    ASSERT_EQ (onsets.size(), 1u) << "the end alarm, once";
+    juce::String heard;
+
+    for (auto onset : onsets)
+        heard << " " << juce::String ((double) (onset - back) / 1.0e6, 3) << " s";
+
+    ASSERT_EQ (onsets.size(), 1u) << "the end alarm, once; heard after the server came back:" << heard;
     const auto late = (double) (onsets[0] - back) / 1.0e6;
     std::cout << "end alarm " << late << " s after the server came back\n";
     EXPECT_LT (late, 3.0);
