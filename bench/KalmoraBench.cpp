@@ -5,6 +5,7 @@
 #include "preferences/PreferencesComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "support/AppProcess.h"
+#include "support/Components.h"
 #include "support/KalmoraWindow.h"
 #include "support/ProgramHome.h"
 #include "support/SettingsDocument.h"
@@ -623,6 +624,21 @@ int main (int argc, char** argv)
 
             TestDisplay::movePointerAway();
             juce::Thread::sleep (3000);
+
+            // Counting shows: its job's time left changes every second.
+            if (counting)
+            {
+                const auto before = TestDisplay::screenshot (TestDisplay::geometry (window));
+                juce::Thread::sleep (1500);
+
+                if (samePixels (before, TestDisplay::screenshot (TestDisplay::geometry (window))))
+                {
+                    note ("KTimer did not start counting; its counting rows are left empty");
+                    ++faults;
+                    continue;
+                }
+            }
+
             (counting ? peerCounting : peerIdle) = measure (peer.app->getPid(), output.servers, seconds);
         }
     }
@@ -666,7 +682,14 @@ int main (int argc, char** argv)
         if (phase.preferences)
         {
             KalmoraWindow::choosePreferences (window);
-            app->waitForWindow (PreferencesWindow::title, 5000);
+
+            if (app->waitForWindow (PreferencesWindow::title, 5000) == 0)
+            {
+                note (std::string ("the preferences did not open for ") + phase.name);
+                ++faults;
+                KalmoraWindow::close (*app, window);
+                continue;
+            }
         }
 
         TestDisplay::movePointerAway();

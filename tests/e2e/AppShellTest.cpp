@@ -1,5 +1,8 @@
 // The real program, started and driven from outside on the test display.
 #include <gtest/gtest.h>
+#include "preferences/PreferencesWindow.h"
+#include "support/Components.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 
 TEST_F (RealProgram, OpensCentredAndQuitsFromItsCloseButtonIgnoringArguments)
@@ -13,6 +16,7 @@ TEST_F (RealProgram, OpensCentredAndQuitsFromItsCloseButtonIgnoringArguments)
     EXPECT_EQ (bounds.getHeight(), 200);
     EXPECT_EQ (bounds.getCentre(), juce::Point<int> (screen.getWidth() / 2, screen.getHeight() / 2));
     EXPECT_EQ (TestDisplay::title (window), "Kalmora");
+    EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 0), 0u) << "\"--preferences\" is not an option";
 
     // The window manager gets the program's icon.
     const auto icon = TestDisplay::run ({ "xprop", "-id", juce::String (window), "_NET_WM_ICON" });
@@ -28,18 +32,26 @@ TEST_F (RealProgram, QuitsOnTheSystemCloseRequestEvenWhileRunning)
     const auto window = startShowing();
     ASSERT_NE (window, 0u);
 
+    // Counting when the request comes.
+    const auto countdown = KalmoraWindow::countdownArea (window);
+    const auto stopped = TestDisplay::screenshot (countdown);
     KalmoraWindow::clickStartStop (window);
-    juce::Thread::sleep (300);
+    ASSERT_TRUE (eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000));
     quit (window);
 }
 
 TEST_F (RealProgram, ASecondStartOpensASecondIndependentWindow)
 {
-    ASSERT_NE (startShowing(), 0u);
+    const auto firstWindow = startShowing();
+    ASSERT_NE (firstWindow, 0u);
     auto second = start();
     const auto secondWindow = KalmoraWindow::waitFor (*second);
     ASSERT_NE (secondWindow, 0u);
+    EXPECT_NE (secondWindow, firstWindow);
+    EXPECT_NE (second->getPid(), app->getPid());
 
+    // The second quits; the first goes on, and still answers: it quits when asked.
     quit (*second, secondWindow);
     EXPECT_FALSE (app->waitForExit (300).has_value());
+    quit (firstWindow);
 }

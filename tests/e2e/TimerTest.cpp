@@ -19,6 +19,22 @@ namespace
         return n;
     }
 
+    // Whether a pixel shows this colour, within a few levels a channel.
+    ::testing::AssertionResult looksLike (juce::Colour seen, juce::Colour expected, int levels = 4)
+    {
+        const auto near = [levels] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= levels; };
+
+        if (near (seen.getRed(), expected.getRed()) && near (seen.getGreen(), expected.getGreen())
+             && near (seen.getBlue(), expected.getBlue()))
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "seen " << seen.toDisplayString (false) << ", expected "
+                                             << expected.toDisplayString (false);
+    }
+
+    const auto ivory = juce::Colours::ivory;
+    const auto bandOverIvory = juce::Colours::ivory.overlaidWith (juce::Colours::grey.withAlpha (0.5f));
+
     // The start/stop button's upper part only: the reset bar below it lights up under the mouse.
     juce::Rectangle<int> startStopArea (juce::Rectangle<int> panel)
     {
@@ -41,10 +57,8 @@ TEST_F (RealProgram, CountsDownReadablyWithTheBandInTheLeadIn)
     KalmoraWindow::clickStartStop (window);
     juce::Thread::sleep (1000);                  // a quarter of the lead-in: the band is at the top
     const auto leadIn = TestDisplay::screenshot (panel);
-    const auto band = leadIn.getPixelAt (6, 6);
-    EXPECT_LT (band.getPerceivedBrightness(), 0.85f);
-    EXPECT_NEAR (band.getRed(), band.getBlue(), 20);   // grey, not ivory
-    EXPECT_GT (leadIn.getPixelAt (6, panel.getHeight() - 25).getPerceivedBrightness(), 0.9f);
+    EXPECT_TRUE (looksLike (leadIn.getPixelAt (6, 6), bandOverIvory)) << "the band's grey over the ivory";
+    EXPECT_TRUE (looksLike (leadIn.getPixelAt (6, panel.getHeight() - 25), ivory)) << "below the band, the ivory";
     EXPECT_GT (darkPixels (leadIn), 2000);
 
     juce::Thread::sleep (3500);                  // into the meditation
@@ -53,7 +67,7 @@ TEST_F (RealProgram, CountsDownReadablyWithTheBandInTheLeadIn)
     const auto second = TestDisplay::screenshot (panel);
     EXPECT_GT (darkPixels (first), 2000) << "the time must be readable while running";
     EXPECT_FALSE (samePixels (first, second)) << "the time moves";
-    EXPECT_LT (first.getPixelAt (6, 6).getPerceivedBrightness(), 1.0f);
+    EXPECT_TRUE (looksLike (first.getPixelAt (6, 6), ivory)) << "no band, and the clear button, not the white one";
 
     quit (window);
 }
