@@ -312,7 +312,7 @@ namespace
         output.environment.set ("XDG_RUNTIME_DIR", session.getChildFile ("runtime").getFullPathName());
         output.environment.set ("JACK_DEFAULT_SERVER", "kalmora-bench-none");
         output.environment.set ("JACK_NO_START_SERVER", "1");
-        output.unset.add ("ALSA_CONFIG_PATH");
+        output.environment.set ("ALSA_CONFIG_PATH", session.getChildFile ("alsa.conf").getFullPathName());
 
         for (auto* process : { "pipewire", "wireplumber" })
             output.servers.push_back ((pid_t) session.getChildFile (juce::String (process) + ".pid").loadFileAsString().getIntValue());

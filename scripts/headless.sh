@@ -56,7 +56,7 @@ kalmora_start_jack() {
 
     # ALSA without a single device, so JACK is what the program finds: with pipewire-alsa
     # installed, ALSA would offer a "default" that goes to PipeWire. The PipeWire tests give
-    # the program the system's ALSA back.
+    # the program their session's own ALSA configuration instead.
     : > "$kalmora_headless_dir/no-devices.alsa.conf"
     export ALSA_CONFIG_PATH="$kalmora_headless_dir/no-devices.alsa.conf"
 

@@ -9,7 +9,9 @@
 #   pipewire-session.sh start-server DIR   them again
 #   pipewire-session.sh stop DIR           everything
 #
-# A program plays into it with XDG_RUNTIME_DIR=DIR/runtime. Its sink is named kalmora-sink.
+# A program plays into it with XDG_RUNTIME_DIR=DIR/runtime and ALSA_CONFIG_PATH=DIR/alsa.conf,
+# an ALSA configuration whose only device is "default", this session's PipeWire: whatever the
+# machine's own ALSA configuration says. Its sink is named kalmora-sink.
 set -euo pipefail
 command=${1:?usage: pipewire-session.sh start|stop|start-server|stop-server DIR}
 dir=${2:?usage: pipewire-session.sh start|stop|start-server|stop-server DIR}
@@ -104,6 +106,23 @@ CONF
     <allow own="*"/>
   </policy>
 </busconfig>
+CONF
+        # pipewire-alsa's plugin, found by its type's name in ALSA's plugin folder; the server
+        # is the one in XDG_RUNTIME_DIR.
+        cat > "$dir/alsa.conf" <<'CONF'
+pcm.!default {
+    type pipewire
+    playback_node "-1"
+    capture_node "-1"
+    hint {
+        show on
+        description "The test session's PipeWire"
+    }
+}
+
+ctl.!default {
+    type pipewire
+}
 CONF
         dbus-daemon --config-file="$dir/bus.conf" --fork --print-pid > "$dir/dbus.pid"
         start_server

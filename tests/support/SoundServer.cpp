@@ -105,7 +105,8 @@ void SoundServer::prepare (AppProcess::Options& options) const
     options.environment.set ("XDG_RUNTIME_DIR", folder.getChildFile ("runtime").getFullPathName());
     options.environment.set ("JACK_DEFAULT_SERVER", name + "-none");
     options.environment.set ("JACK_NO_START_SERVER", "1");
-    options.unset.add ("ALSA_CONFIG_PATH"); // the system's ALSA, with pipewire-alsa's "default"
+    // ALSA of its own whose "default" is this session, whatever the machine's configuration.
+    options.environment.set ("ALSA_CONFIG_PATH", folder.getChildFile ("alsa.conf").getFullPathName());
 
     // PipeWire's ALSA plugin leaves allocations behind in libraries that are unloaded before
     // the process ends, where LeakSanitizer can no longer name them to suppress them: in the
