@@ -24,6 +24,8 @@ kalmora_start_display() {
         n=$((n + 1))
     done
     export DISPLAY=":${n}"
+    # The tests use this display rather than start one of their own.
+    export KALMORA_TEST_DISPLAY=1
 
     Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset -nolisten tcp > "$kalmora_headless_dir/xvfb.log" 2>&1 &
     kalmora_headless_pids+=($!)
@@ -47,6 +49,7 @@ kalmora_start_display() {
 kalmora_start_jack() {
     export JACK_DEFAULT_SERVER="kalmora-$$"
     export JACK_NO_AUDIO_RESERVATION=1
+    export KALMORA_TEST_JACK=1
 
     # JACK keeps a registry of servers in shared memory with room for only a few; servers that
     # were killed stay in it. With no server running at all, nothing uses it: start afresh.

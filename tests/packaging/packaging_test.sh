@@ -9,7 +9,18 @@ eval "$("$settings_tool" keys)"
 scratch=$(mktemp -d)
 failures=0 passes=0
 app=""
-trap '[ -n "$app" ] && kill -9 "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
+
+# Run by hand rather than by the test script: a display, a JACK server and no desktop buses
+# of its own, so the installed program touches nothing of the machine's.
+own_machine=""
+if [ -z "${KALMORA_TEST_DISPLAY:-}" ] || [ -z "${KALMORA_TEST_JACK:-}" ]; then
+    source "$source/scripts/headless.sh"
+    kalmora_start_display "$xclient" > /dev/null || exit 1
+    kalmora_start_jack || exit 1
+    kalmora_fresh_home
+    own_machine=1
+fi
+trap '[ -n "$app" ] && kill -9 "$app" 2>/dev/null; rm -rf "$scratch"; [ -n "$own_machine" ] && kalmora_headless_stop' EXIT
 
 check() { # description, command...
     local what=$1; shift

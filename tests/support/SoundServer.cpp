@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,8 @@ bool SoundServer::start()
 
     if (jackd == 0)
     {
+        // Gone with the test process, also when a time-out kills it.
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
         setenv ("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
         const auto devNull = open ("/dev/null", O_WRONLY);

@@ -1,9 +1,11 @@
 // Runs the tests inside a real JUCE GUI environment with its message loop, each test
-// executable in a fresh HOME so no settings file is shared or touched.
+// executable in a fresh HOME so no settings file is shared or touched, on a display, a sound
+// server and buses of the tests' own.
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "app/AppClass.h"
 #include "support/ScratchHome.h"
+#include "support/TestMachine.h"
 #include <dlfcn.h>
 
 int main (int argc, char** argv)
@@ -11,9 +13,18 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
 
     const auto home = enterScratchHome ("kalmora-test-home");
-
     int result = 0;
+
     {
+        TestMachine machine (home);
+
+        if (machine.getProblem().isNotEmpty())
+        {
+            std::cerr << "the tests cannot run here: " << machine.getProblem() << "\n";
+            home.deleteRecursively();
+            return 1;
+        }
+
         // JUCE unloads Xlib when it shuts down. Xlib keeps the locale and input-method tables
         // it sets up when a window first takes the keyboard focus for the life of the process;
         // once the library is gone, the leak checker can no longer tell whose they were and
