@@ -3,6 +3,7 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/SettingsFile.h"
 #include "support/Components.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 
 namespace
@@ -118,7 +119,11 @@ TEST_F (RealProgram, PreferencesOpenFromTheMenuAndCloseWithEscape)
 
     TestDisplay::focus (preferences);
     TestDisplay::keys ("shift+Escape");
-    EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 1000), 0u);
+    EXPECT_TRUE (eventually ([&] { return app->waitForWindow (PreferencesWindow::title, 0) == 0; }, 3000)) << "hidden";
+
+    // And it stays hidden: nothing the panel's timer does in the next ticks shows it again.
+    juce::Thread::sleep (1000);
+    EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 0), 0u);
 
     quit (window);
 }
