@@ -4,6 +4,8 @@
 #include "app/MainAppWindow.h"
 #include "bells/BellsComponent.h"
 #include "bells/BellsWindow.h"
+#include "journal/JournalComponent.h"
+#include "journal/JournalWindow.h"
 #include "preferences/PreferencesComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "timer/MainComponent.h"
@@ -140,4 +142,27 @@ TEST_F (BellsPanel, PlayRingsTheRowsBellAndStrikesDoNotCutEachOther)
     EXPECT_TRUE (prefs().getTransport().isPlaying());
     EXPECT_GT (prefs().getTransport().getCurrentPosition(), 1.1) << "the second strike restarted the first";
     EXPECT_TRUE (boxes.seen.empty());
+}
+
+// The bells and the journal keep their settings in one file with one owner: a change from each
+// window is in it after quitting, and a file that cannot be read is kept beside the new one.
+TEST_F (BellsPanel, TheBellsAndTheJournalShareOneFileAndAnUnreadableOneIsKept)
+{
+    window.reset();
+    const auto unreadable = practiceFile.getSiblingFile ("Practice.settings.unreadable");
+    unreadable.deleteFile();
+    practiceFile.getParentDirectory().createDirectory();
+    ASSERT_TRUE (practiceFile.replaceWithText ("<PROPERTIES>\n  <VALUE name=\"endStrikes\" val=\"3\""));
+
+    window = std::make_unique<MainAppWindow>();
+    EXPECT_TRUE (unreadable.existsAsFile()) << "kept beside";
+    EXPECT_EQ (window->getMainComponent()->getBells().read().endStrikes, 1) << "what could not be read is not half-read";
+
+    window->menuItemSelected (MainAppWindow::bellsMenuItemId, 0);
+    panel().getVolume (BellsComponent::startRow).setValue (60.0, juce::sendNotificationSync);
+    window->getJournalWindow().getJournalComponent().getStreakToggle().setToggleState (true, juce::sendNotificationSync);
+    window.reset();
+
+    EXPECT_EQ (SettingsDocument::storedValue (practiceFile, "startVolume"), std::optional<juce::String> ("60"));
+    EXPECT_TRUE (SettingsDocument::storedValue (practiceFile, "showStreak").has_value());
 }
