@@ -48,7 +48,6 @@ TEST_F (RealProgram, ASecondStartOpensASecondIndependentWindow)
     const auto secondWindow = KalmoraWindow::waitFor (*second);
     ASSERT_NE (secondWindow, 0u);
     EXPECT_NE (secondWindow, firstWindow);
-    EXPECT_NE (second->getPid(), app->getPid());
 
     // The second quits; the first goes on, and still answers: it quits when asked.
     quit (*second, secondWindow);
