@@ -1,4 +1,7 @@
+// The X headers, for the program's own connection to the display.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "support/TestDisplay.h"
+#include "support/MessageLoop.h"
 
 juce::String TestDisplay::run (const juce::StringArray& command, int timeoutMs)
 {
@@ -40,6 +43,36 @@ void TestDisplay::movePointerAway()
     // Without --sync, as for clicks: it would wait for ever when the pointer is already there.
     run ({ "xdotool", "mousemove", "0", "0" });
     juce::Thread::sleep (300);
+}
+
+bool TestDisplay::waitUntilDrawn (juce::Component& component, int timeoutMs)
+{
+    auto* peer = component.getPeer();
+
+    if (peer == nullptr)
+        return false;
+
+    auto* x = juce::XWindowSystem::getInstance();
+    const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+
+    // Whatever was posted (a repaint asked for from a message) is asked for first.
+    MessageLoop::run (10);
+
+    // A shared-memory paint is the server's until its completion event comes back; only then
+    // does the peer draw what waits. Done when nothing is left to draw and none is pending.
+    const auto drawn = MessageLoop::runUntil ([&]
+    {
+        if (x->getNumPaintsPendingForWindow (window) > 0)
+            return false;
+
+        peer->performAnyPendingRepaintsNow();
+        return x->getNumPaintsPendingForWindow (window) == 0;
+    }, timeoutMs);
+
+    // Without shared memory the image goes in a plain request: a round trip sees it done.
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xSync (x->getDisplay(), False);
+    return drawn;
 }
 
 void TestDisplay::focus (unsigned long window)

@@ -20,6 +20,11 @@ namespace TestDisplay
     void type (const juce::String& text);
     void requestClose (unsigned long window);      // the window manager's close request
 
+    // For a window of this process: returns once everything it was asked to draw is on the
+    // screen (drawn, and the X server done with it), running the message loop meanwhile.
+    // False if it is still drawing after the time-out.
+    bool waitUntilDrawn (juce::Component&, int timeoutMs = 3000);
+
     juce::Image screenshot();
     juce::Image screenshot (juce::Rectangle<int> area);
 }

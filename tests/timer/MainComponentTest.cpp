@@ -271,11 +271,11 @@ TEST_F (TimerPanel, TheScreenAfterEachTickIsWhatAFullRedrawShows)
     for (const auto& [seconds, what] : steps)
     {
         advanceAndTick (seconds);
-        MessageLoop::run (100);
+        ASSERT_TRUE (TestDisplay::waitUntilDrawn (window)) << what;
         const auto ticked = TestDisplay::screenshot (panel->getScreenBounds());
 
         panel->repaint();
-        MessageLoop::run (150);
+        ASSERT_TRUE (TestDisplay::waitUntilDrawn (window)) << what;
         const auto redrawn = TestDisplay::screenshot (panel->getScreenBounds());
 
         ASSERT_TRUE (ticked.isValid());
