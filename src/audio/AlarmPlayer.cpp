@@ -16,11 +16,18 @@ namespace
 
 AlarmPlayer::AlarmPlayer()
 {
-    // The end-to-end tests shorten the half minute rather than wait it out.
-    const auto restMs = juce::SystemStats::getEnvironmentVariable ("KALMORA_OUTPUT_REST_MS", {});
+    // The end-to-end tests shorten the half minute and the wake-up margin rather than wait
+    // them out.
+    const auto fromEnvironment = [] (const char* name, int& value)
+    {
+        const auto text = juce::SystemStats::getEnvironmentVariable (name, {});
 
-    if (restMs.isNotEmpty() && restMs.containsOnly ("0123456789"))
-        restDelayMs = restMs.getIntValue();
+        if (text.isNotEmpty() && text.containsOnly ("0123456789"))
+            value = text.getIntValue();
+    };
+
+    fromEnvironment ("KALMORA_OUTPUT_REST_MS", restDelayMs);
+    fromEnvironment ("KALMORA_BELL_WAKE_MS", wakeMarginMs);
 
     strikeTimer.onTimer = [this] { strikesDue(); };
 }
@@ -308,8 +315,21 @@ void AlarmPlayer::stop()
     ledger.cancel();
 }
 
-void AlarmPlayer::sittingStarted()
+void AlarmPlayer::setNextBell (std::optional<double> secondsAway)
 {
+    const auto wasNear = bellNear;
+    const auto wasSitting = sitting;
+    sitting = secondsAway.has_value();
+    bellNear = sitting && *secondsAway * 1000.0 <= wakeMarginMs;
+
+    // The rest delay after a sitting counts from its end.
+    if (wasSitting && ! sitting)
+        lastBusyMs = juce::Time::getMillisecondCounterHiRes();
+
+    if (! bellNear || wasNear)
+        return;
+
+    // A silent output is looked for now, in the margin, not at the next check.
     if (resting)
         wake();
     else
@@ -351,13 +371,14 @@ void AlarmPlayer::wake()
 
 void AlarmPlayer::restWhenIdle (double nowMs)
 {
-    if (wanted || choosingDevice || isPlaying() || ! pendingStrikes.empty() || ledger.isOwed())
+    if (wanted || bellNear || choosingDevice || isPlaying() || ! pendingStrikes.empty() || ledger.isOwed())
     {
         lastBusyMs = nowMs;
         return;
     }
 
-    if (nowMs - lastBusyMs < restDelayMs)
+    // In a sitting the next bell is known to be far: no one is about to press play.
+    if (nowMs - lastBusyMs < (sitting ? juce::jmin (restDelayMs, quietBeforeRestMs) : restDelayMs))
         return;
 
     // The chain stays hooked to the device manager, so the next output plays it at once.

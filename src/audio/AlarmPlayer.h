@@ -22,7 +22,10 @@
 // While no bell can be asked for (no sitting runs, the preferences are closed, nothing plays)
 // the output is closed after half a minute: a running stream keeps the sound server and its
 // sink awake for nothing. Wanting it again, playing, or opening the device dialog opens it at
-// once, the same way an output is reopened after a failure.
+// once, the same way an output is reopened after a failure. A sitting knows when its next
+// bell falls: between its bells the output rests as soon as the last one has rung out, and
+// opens again some seconds before the next, in time for a slow device or a failed attempt and
+// its retry.
 //
 // A bell of several strikes plays each strike on a voice of its own, so a strike sounds over
 // the tail of the one before; the interval bells may have a sound of their own.
@@ -69,10 +72,15 @@ public:
     bool loadIntervalSound (const juce::File&);
     bool hasIntervalSound() const noexcept  { return ! intervalVoices.voices.empty(); }
 
-    // A sitting begins: with no output running, one is looked for at once.
-    void sittingStarted();
+    // A sitting runs and its next bell falls this many seconds from now, or none runs
+    // (nullopt). Told on every tick: once the bell is within the wake-up margin, the output is
+    // opened (or looked for at once, when none runs) and kept open.
+    void setNextBell (std::optional<double> secondsAway);
 
-    // Whether a bell may be asked for soon (a sitting runs, or the preferences are open).
+    // How long before a sitting's bell the output is opened.
+    int getWakeMarginMs() const noexcept  { return wakeMarginMs; }
+
+    // Whether a bell may be asked for at any moment (the preferences are open).
     void setWanted (bool);
 
     // Closed on purpose, because nothing wanted it; not a failure.
@@ -178,6 +186,14 @@ private:
     // when a bell could last have been asked for.
     double spanStartMs = 0.0, lastAttemptMs = 0.0, lastBusyMs = 0.0;
     int restDelayMs = 30000;
+
+    // Before a sitting's bell: a sink that must wake, a slow device, or a failed attempt and
+    // the retry two seconds later all fit, with room to spare.
+    int wakeMarginMs = 10000;
+
+    // Between a sitting's bells: long enough for a bell's last block to leave the device.
+    static constexpr int quietBeforeRestMs = 1000;
+    bool sitting = false, bellNear = false;
     juce::int64 spanStartFrames = 0;
 
     bool connected = false, hadOutput = false, choosingDevice = false, wanted = false, resting = false;

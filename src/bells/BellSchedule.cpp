@@ -26,10 +26,24 @@ std::vector<int> BellSchedule::moments (int everySeconds, const std::vector<int>
     return kept;
 }
 
+namespace
+{
+    std::vector<int>::const_iterator firstAfter (const std::vector<int>& moments, double seconds)
+    {
+        return std::upper_bound (moments.begin(), moments.end(), seconds,
+                                 [] (double value, int moment) { return value < (double) moment; });
+    }
+}
+
 bool BellSchedule::isDue (const std::vector<int>& moments, double afterSeconds, double upToSeconds)
 {
-    const auto next = std::upper_bound (moments.begin(), moments.end(), afterSeconds,
-                                        [] (double value, int moment) { return value < (double) moment; });
-
+    const auto next = firstAfter (moments, afterSeconds);
     return next != moments.end() && (double) *next <= upToSeconds;
+}
+
+double BellSchedule::untilNextBell (const std::vector<int>& moments, double satSeconds, int meditationSeconds)
+{
+    const auto next = firstAfter (moments, satSeconds);
+    const auto bell = next != moments.end() ? std::min (*next, meditationSeconds) : meditationSeconds;
+    return std::max (0.0, (double) bell - satSeconds);
 }

@@ -14,4 +14,8 @@ namespace BellSchedule
     // Whether a moment lies after `afterSeconds` and no later than `upToSeconds`: one bell for
     // a tick, however many moments it passed.
     bool isDue (const std::vector<int>& moments, double afterSeconds, double upToSeconds);
+
+    // Seconds from `satSeconds` of meditation to its next bell: the next moment after it, or
+    // the end. Never negative.
+    double untilNextBell (const std::vector<int>& moments, double satSeconds, int meditationSeconds);
 }

@@ -36,11 +36,17 @@ void Bells::sittingReset()
     heardUpTo = 0.0;
 }
 
-void Bells::readSchedule (int meditationSeconds)
+void Bells::readSchedule (int meditationLength)
 {
     practice = read();
+    meditationSeconds = meditationLength;
     moments = BellSchedule::moments (practice.intervalEverySeconds, practice.intervalTimes, meditationSeconds,
                                      practice.intervalStrikes, practice.strikeGapSeconds);
+}
+
+double Bells::untilNextBell (double satSeconds) const
+{
+    return BellSchedule::untilNextBell (moments, satSeconds, meditationSeconds);
 }
 
 bool Bells::intervalDue (double satSeconds)

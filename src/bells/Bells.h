@@ -31,6 +31,9 @@ public:
     // falls in what the last tick added.
     bool intervalDue (double satSeconds);
 
+    // Seconds from `satSeconds` of the meditation to its next bell, an interval bell or the end.
+    double untilNextBell (double satSeconds) const;
+
     Bell startBell() const      { return practice.startBell(); }
     Bell intervalBell() const   { return practice.intervalBell(); }
     Bell endBell() const        { return practice.endBell(); }
@@ -39,6 +42,7 @@ private:
     juce::PropertySet& settings;
     BellSettings::Practice practice;
     std::vector<int> moments;
+    int meditationSeconds = 0;
     double heardUpTo = 0.0;
     std::optional<juce::String> triedIntervalFile;
 

@@ -218,23 +218,19 @@ void PreferencesComponent::ringBell (const Bell& bell)
         onAlarm();
 }
 
-void PreferencesComponent::sittingStarted()
+void PreferencesComponent::sittingRuns (double secondsToNextBell)
 {
-    sittingRuns = true;
-    alarmPlayer.setWanted (true);
-    alarmPlayer.sittingStarted();
+    alarmPlayer.setNextBell (secondsToNextBell);
 }
 
 void PreferencesComponent::sittingStopped()
 {
-    sittingRuns = false;
-    alarmPlayer.setWanted (windowIsShown);
+    alarmPlayer.setNextBell (std::nullopt);
 }
 
 void PreferencesComponent::windowShown (bool isShown)
 {
-    windowIsShown = isShown;
-    alarmPlayer.setWanted (sittingRuns || windowIsShown);
+    alarmPlayer.setWanted (isShown);
 }
 
 void PreferencesComponent::updatePlayButtons()

@@ -38,9 +38,10 @@ public:
     void ringBell (const Bell&);
     void updatePlayButtons();
 
-    // A sitting begins: the alarm player makes sure an output runs, and keeps it for the
-    // whole sitting. When it is paused or over, and the window is closed, the output may rest.
-    void sittingStarted();
+    // A sitting runs, its next bell this many seconds away (told on every tick): the alarm
+    // player keeps an output running around each bell and lets it rest between them. When the
+    // sitting is paused or over, and the window is closed, the output may rest.
+    void sittingRuns (double secondsToNextBell);
     void sittingStopped();
     void windowShown (bool isShown);
 
@@ -70,7 +71,6 @@ private:
     std::unique_ptr<juce::Slider> preMinutes, preSeconds, hours, minutes, seconds;
 
     bool settingsChanged = true;
-    bool sittingRuns = false, windowIsShown = false;
 
     std::unique_ptr<juce::Label> instructionsLabel, fileLabel, preTimerLabel, timerLabel, authorLabel;
 

@@ -53,5 +53,5 @@ void PreferencesWindow::setMeditationSeconds (int seconds)  { preferencesCompone
 bool PreferencesWindow::consumeSettingsChanged()            { return preferencesComponent->consumeSettingsChanged(); }
 void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }
 void PreferencesWindow::ringBell (const Bell& bell)         { preferencesComponent->ringBell (bell); }
-void PreferencesWindow::sittingStarted()                    { preferencesComponent->sittingStarted(); }
+void PreferencesWindow::sittingRuns (double secondsToNextBell) { preferencesComponent->sittingRuns (secondsToNextBell); }
 void PreferencesWindow::sittingStopped()                    { preferencesComponent->sittingStopped(); }

@@ -29,7 +29,7 @@ public:
     bool consumeSettingsChanged();
     void playAlarm();
     void ringBell (const Bell&);
-    void sittingStarted();
+    void sittingRuns (double secondsToNextBell);
     void sittingStopped();
 
     PreferencesComponent& getPreferencesComponent() noexcept { return *preferencesComponent; }

@@ -93,6 +93,15 @@ void MainComponent::showMeditationTime()
     timeLabel->showText (formatTime (Countdown::displayTenths (countdown.meditationRemaining)));
 }
 
+double MainComponent::secondsToNextBell() const
+{
+    if (countdown.startChimePending)
+        return juce::jmax (0.0, juce::Time::highResolutionTicksToSeconds (countdown.leadInRemaining));
+
+    return bells.untilNextBell (plannedMeditationSeconds
+                                  - juce::Time::highResolutionTicksToSeconds (countdown.meditationRemaining));
+}
+
 void MainComponent::playAlarm (const Bell& bell)
 {
     preferencesWindow->ringBell (bell);
@@ -133,8 +142,8 @@ void MainComponent::startCountdown()
     bells.readSchedule (plannedMeditationSeconds);
     startTimer (100);
 
-    // A silent output is looked for now, long before the chime is due.
-    preferencesWindow->sittingStarted();
+    // With the chime close, a silent output is looked for now.
+    preferencesWindow->sittingRuns (secondsToNextBell());
 }
 
 void MainComponent::pauseCountdown()
@@ -191,6 +200,9 @@ void MainComponent::timerCallback()
                 resetCountdown();
                 break;
         }
+
+        if (isRunning())
+            preferencesWindow->sittingRuns (secondsToNextBell());
 
         // Drawn now, in this tick, rather than at the window's next frame: the count costs one
         // wake-up of the program a tick, not two.

@@ -61,6 +61,10 @@ public:
 private:
     bool isRunning() const;
     void showMeditationTime();
+
+    // From now to the next bell of the running sitting, in seconds: the chime at the end of
+    // the lead-in, an interval bell, or the end.
+    double secondsToNextBell() const;
     void playAlarm (const Bell&);
 
     // Records the sitting in progress, if its meditation began, as it stands now.

@@ -364,7 +364,7 @@ TEST_F (AlarmPlayerChain, RestsWhileNothingCanRingAndOpensAgainForWhatCan)
     EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
 
     const struct { const char* what; std::function<void()> want, release; } wakers[] = {
-        { "a sitting",       [&] { prefs->sittingStarted(); },    [&] { prefs->sittingStopped(); } },
+        { "a sitting",       [&] { prefs->sittingRuns (0.0); },   [&] { prefs->sittingStopped(); } },
         { "the open window", [&] { prefs->windowShown (true); },  [&] { prefs->windowShown (false); } },
     };
 
@@ -394,6 +394,73 @@ TEST_F (AlarmPlayerChain, RestsWhileNothingCanRingAndOpensAgainForWhatCan)
 
     prefs->getStopButton().triggerClick();
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2000));
+}
+
+// A sitting tells the player on every tick how far its next bell is. Far from it the output
+// rests at once, whatever the rest delay; within the wake-up margin it opens and stays open
+// up to the bell; once the bell has rung out whole, it rests again until the next.
+TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach)
+{
+    auto& player = prefs->getAlarmPlayer();
+    auto& devices = prefs->getDeviceManager();
+    const auto margin = player.getWakeMarginMs() / 1000.0;
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    ASSERT_TRUE (player.isOutputRunning());
+
+    // Started with the output running and the chime a minute away.
+    prefs->sittingRuns (margin + 60.0);
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2500)) << "not half a minute later";
+    EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
+
+    for (int tick = 0; tick < 25; ++tick)
+    {
+        prefs->sittingRuns (margin + 30.0 - tick * 0.1);
+        MessageLoop::run (100);
+    }
+
+    EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr) << "ticks far from the bell keep it resting";
+
+    prefs->sittingRuns (margin - 0.05);
+    EXPECT_TRUE (player.isOutputRunning()) << "at once, not at the next check";
+
+    for (int tick = 0; tick < 25; ++tick)
+    {
+        prefs->sittingRuns (margin - 0.1 - tick * 0.1);
+        MessageLoop::run (100);
+    }
+
+    EXPECT_TRUE (player.isOutputRunning()) << "kept open up to the bell";
+
+    // The bell, and the next one far: heard whole before the output rests.
+    const auto heardBefore = capture.onsets().size();
+    prefs->playAlarm();
+    prefs->sittingRuns (margin + 60.0);
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 8000));
+
+    const auto onsets = capture.onsets();
+    ASSERT_EQ (onsets.size(), heardBefore + 1);
+    // From its onset to the last of its tail (the gong's last half second is still above this).
+    const auto samples = capture.samples();
+    const auto sinceOnset = (double) (capture.now() - onsets.back()) / 1.0e6;
+    const auto onsetSample = (size_t) juce::jmax (0.0, (double) samples.size() - sinceOnset * capture.sampleRate());
+    size_t lastHeard = onsetSample;
+
+    for (size_t i = onsetSample; i < samples.size(); ++i)
+        if (std::abs (samples[i]) > 0.005f)
+            lastHeard = i;
+
+    const auto heardSeconds = (double) (lastHeard - onsetSample) / capture.sampleRate();
+    const auto fileSeconds = prefs->getTransport().getLengthInSeconds();
+    EXPECT_GT (heardSeconds, fileSeconds - 0.5) << "the bell was cut short: heard " << heardSeconds << " s of " << fileSeconds;
+
+    // Paused: the output opened for a play keeps its usual rest delay again.
+    prefs->sittingStopped();
+    prefs->playAlarm();
+    MessageLoop::run (300);
+    prefs->getStopButton().triggerClick();
+    MessageLoop::run (3000);
+    EXPECT_FALSE (player.isResting()) << "half a minute after a sitting, not a second";
 }
 
 TEST (AlarmPlayerWithoutDevice, ShowsOneBoxAndGoesOn)

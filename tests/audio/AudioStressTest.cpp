@@ -110,7 +110,7 @@ TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReop
             // from its start.
             JackCapture capture (10, reach.environment["JACK_DEFAULT_SERVER"]);
             capture.follow ("Kalmora");
-            prefs.sittingStarted();
+            prefs.sittingRuns (0.0);
             ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isOutputRunning(); }, 5000)) << "flap " << flap;
             ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! player.isPlaying(); }, 3000)) << "flap " << flap;
             MessageLoop::run (600);

@@ -49,6 +49,22 @@ TEST (BellSchedule, DueOncePerMomentWhateverTheTicks)
     EXPECT_FALSE (BellSchedule::isDue ({}, 0.0, 99.0));
 }
 
+// How far the next bell is, which decides when the output wakes before it.
+TEST (BellSchedule, TheNextBellIsTheNextMomentOrTheEnd)
+{
+    const struct { const char* what; std::vector<int> moments; double sat; double expected; } cases[] {
+        { "no interval bells: the end",        {},         0.0,    1200.0 },
+        { "before the first moment",           { 300 },    12.5,   287.5 },
+        { "on a moment that just rang",        { 300 },    300.0,  900.0 },
+        { "between two moments",               { 300, 600 }, 450.0, 150.0 },
+        { "past the last: the end",            { 300 },    1190.0, 10.0 },
+        { "a tick past the end",               {},         1200.1, 0.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (BellSchedule::untilNextBell (c.moments, c.sat, 1200), c.expected) << c.what;
+}
+
 //==============================================================================
 TEST (BellSettings, FileValuesAreClampedAndMissingOnesDefault)
 {

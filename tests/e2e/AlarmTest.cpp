@@ -7,10 +7,64 @@
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
+#include "support/SoundFiles.h"
 #include "support/SoundServer.h"
 
 namespace
 {
+    // Whether the program has a stream on the server, looked at every 100 ms on a thread of
+    // its own while a sitting is heard, with times on the recorder's clock.
+    class StreamWatch final : private juce::Thread
+    {
+    public:
+        explicit StreamWatch (const SoundServer& serverToWatch)
+            : juce::Thread ("stream watch"), server (serverToWatch)
+        {
+            startThread();
+        }
+
+        ~StreamWatch() override { stopThread (5000); }
+
+        // Whether, looked at between `from` and `to`, it was seen at least once with (or
+        // without) its stream.
+        bool seen (juce::int64 from, juce::int64 to, bool withStream) const
+        {
+            const juce::ScopedLock lock (mutex);
+
+            for (const auto& look : looks)
+                if (look.time >= from && look.time <= to && look.hasStream == withStream)
+                    return true;
+
+            return false;
+        }
+
+    private:
+        void run() override
+        {
+            while (! threadShouldExit())
+            {
+                const auto before = SoundRecorder::now();
+                const auto hasStream = server.hasStreamFrom ("kalmora");
+                const auto after = SoundRecorder::now();
+
+                {
+                    const juce::ScopedLock lock (mutex);
+                    looks.push_back ({ (before + after) / 2, hasStream });
+                }
+
+                wait (100);
+            }
+        }
+
+        struct Look { juce::int64 time; bool hasStream; };
+
+        const SoundServer& server;
+        juce::CriticalSection mutex;
+        std::vector<Look> looks;
+    };
+
+    constexpr juce::int64 seconds (double s) { return (juce::int64) (s * 1.0e6); }
+
     struct Cost { double cpuSeconds; long residentKilobytes; };
     Cost costOf (const AppProcess& app) { return { app.cpuSeconds(), app.residentKilobytes() }; }
 
@@ -36,6 +90,13 @@ class RealProgramOn : public RealProgram,
                       public ::testing::WithParamInterface<SoundServer::Kind>
 {
 protected:
+    // A short struck tone as the alarm, so a bell is over a second after it rang.
+    void useShortBell (juce::StringPairArray& settings) const
+    {
+        const auto tone = SoundFiles::writeTone (workingDirectory.getChildFile ("alarm.wav"), 440.0, 0.8, 44100.0, 0.15);
+        settings.set ("audioFile", tone.getFullPathName());
+    }
+
     // The program on the server, into `app`, with more of its environment set.
     void startOn (const SoundServer& server, const juce::StringPairArray& environment = {})
     {
@@ -53,6 +114,14 @@ protected:
         return KalmoraWindow::waitFor (*app);
     }
 
+    // What the recorder heard start from `from` on.
+    static std::vector<juce::int64> onsetsSince (const SoundRecorder& recorder, juce::int64 from)
+    {
+        auto onsets = recorder.onsets (true);
+        onsets.erase (std::remove_if (onsets.begin(), onsets.end(), [&] (auto t) { return t < from; }), onsets.end());
+        return onsets;
+    }
+
     // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime,
     // never before the lead-in is over, and the end alarm the meditation after it on the
     // program's own clock (each rings one tick after its moment). Both once. How late after the
@@ -64,12 +133,12 @@ protected:
         KalmoraWindow::clickStartStop (window);
 
         // Both bells, then a second and a half in which nothing more may come.
-        const auto heardBoth = eventually ([&] { return recorder.onsets (true).size() >= 2; },
+        const auto heardBoth = eventually ([&] { return onsetsSince (recorder, clicked).size() >= 2; },
                                            (leadIn + meditation) * 1000 + 5000);
         juce::Thread::sleep (1500);
         EXPECT_TRUE (heardBoth);
 
-        const auto onsets = recorder.onsets (true);
+        const auto onsets = onsetsSince (recorder, clicked);
         juce::String heard;
 
         for (auto onset : onsets)
@@ -142,6 +211,107 @@ TEST_P (RealProgramOn, AfterTheOutputRestedASittingWithoutLeadInStillRingsOnTime
     ASSERT_TRUE (streamGone()) << "the output should rest";
     ringsTwiceOnTime (*recorder, window, 0, 2, "after a rest");
     EXPECT_TRUE (streamGone()) << "and rest again after the sitting";
+    quit (window);
+}
+
+// Between a sitting's bells the output rests and the server with it; it opens a margin before
+// each bell (2 s here), and every bell still rings on time. The first sitting starts with the
+// output running, the second after it rested.
+TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTime)
+{
+    SoundServer server (GetParam());
+    ASSERT_TRUE (server.isRunning());
+
+    auto settings = durations (5, 8);
+    useShortBell (settings);
+    writeSettings (settings);
+
+    juce::StringPairArray environment;
+    environment.set ("KALMORA_BELL_WAKE_MS", "2000");
+    environment.set ("KALMORA_OUTPUT_REST_MS", "4000");
+    startOn (server, environment);
+    const auto window = KalmoraWindow::waitFor (*app);
+    ASSERT_NE (window, 0u);
+
+    // One recording for both sittings: on JACK it follows the program's client as it comes
+    // and goes.
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+    juce::Thread::sleep (700); // the alarm loads just after start-up
+
+    for (const auto* what : { "started with the output running", "started after it rested" })
+    {
+        if (juce::String (what).contains ("rested"))
+            ASSERT_TRUE (eventually ([&] { return ! server.hasStreamFrom ("kalmora"); }, 8000)) << "rests after a sitting";
+        else
+            ASSERT_TRUE (server.hasStreamFrom ("kalmora")) << "the output runs at start-up";
+
+        const StreamWatch watch (server);
+        const auto clicked = SoundRecorder::now();
+        ringsTwiceOnTime (*recorder, window, 5, 8, what);
+
+        const auto onsets = onsetsSince (*recorder, clicked);
+        ASSERT_EQ (onsets.size(), 2u);
+        const auto chime = onsets[0], end = onsets[1];
+
+        // Opened 2 s before each bell (the chime a tick after the lead-in), the short bell over
+        // a second after it rang.
+        EXPECT_TRUE (watch.seen (chime - seconds (3.2), chime - seconds (2.4), false)) << what << ": rests before the chime";
+        EXPECT_TRUE (watch.seen (chime - seconds (1.0), chime - seconds (0.1), true)) << what << ": open before the chime";
+        EXPECT_TRUE (watch.seen (chime + seconds (2.6), end - seconds (2.4), false)) << what << ": rests between the bells";
+        EXPECT_TRUE (watch.seen (end - seconds (1.0), end - seconds (0.1), true)) << what << ": open before the end";
+    }
+
+    quit (window);
+}
+
+// The server is gone when the output wakes before the end bell and back a second later: the
+// output is sought again as after any failure, and the bell rings once, late if it must.
+TEST_P (RealProgramOn, AServerGoneAtTheWakeUpAndBackASecondLaterStillGetsTheBell)
+{
+    SoundServer server (GetParam());
+    ASSERT_TRUE (server.isRunning());
+
+    auto settings = durations (0, 8);
+    useShortBell (settings);
+    writeSettings (settings);
+
+    juce::StringPairArray environment;
+    environment.set ("KALMORA_BELL_WAKE_MS", "2000");
+    startOn (server, environment);
+    const auto window = KalmoraWindow::waitFor (*app);
+    ASSERT_NE (window, 0u);
+    juce::Thread::sleep (700);
+
+    juce::int64 clicked = 0;
+    {
+        auto recorder = server.record();
+        ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+        clicked = SoundRecorder::now();
+        KalmoraWindow::clickStartStop (window);
+        ASSERT_TRUE (eventually ([&] { return recorder->onsets (true).size() == 1; }, 3000)) << "the chime";
+    }
+
+    ASSERT_TRUE (eventually ([&] { return ! server.hasStreamFrom ("kalmora"); }, 4000)) << "rests after the chime";
+    server.stop();
+
+    // The output wakes 6 s after the click; the server is back a second later.
+    const auto untilBack = seconds (7.0) - (SoundRecorder::now() - clicked);
+    ASSERT_GT (untilBack, 0);
+    juce::Thread::sleep ((int) (untilBack / 1000));
+    ASSERT_TRUE (server.start());
+
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+    EXPECT_TRUE (eventually ([&] { return ! recorder->onsets (true).empty(); }, 6000));
+    juce::Thread::sleep (1500);
+
+    const auto onsets = recorder->onsets (true);
+    ASSERT_EQ (onsets.size(), 1u) << "the end bell, once";
+    const auto late = (double) (onsets[0] - clicked) / 1.0e6 - 8.0;
+    std::cout << "end bell " << late << " s after its moment\n";
+    EXPECT_LT (late, 3.0);
+
     quit (window);
 }
 
@@ -227,7 +397,10 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
 {
     SoundServer server (GetParam());
     ASSERT_TRUE (server.isRunning());
-    const auto window = startWithSitting (server, 0, 600);
+    // The output kept through the whole sitting, as when the flapping falls near a bell.
+    juce::StringPairArray environment;
+    environment.set ("KALMORA_BELL_WAKE_MS", "3600000");
+    const auto window = startWithSitting (server, 0, 600, environment);
     ASSERT_NE (window, 0u);
     juce::Thread::sleep (700);
     KalmoraWindow::clickStartStop (window); // the chime, then a long meditation
