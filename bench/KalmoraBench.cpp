@@ -11,6 +11,7 @@
 #include "support/SettingsDocument.h"
 #include "support/TestDisplay.h"
 #include "support/JackCapture.h"
+#include "support/PipeWireCapture.h"
 #include "support/MessageLoop.h"
 #include "support/PrivateBus.h"
 #include "support/ScratchHome.h"
@@ -303,12 +304,34 @@ namespace
         juce::StringPairArray environment;
         juce::StringArray unset;
         std::vector<pid_t> servers;
+        juce::File session;   // PipeWire's
+
+        // Hears what the program plays: its JACK client, or the PipeWire session's sink.
+        std::unique_ptr<SoundRecorder> recorder (int seconds) const
+        {
+            if (session == juce::File())
+                return std::make_unique<JackCapture> (seconds);
+
+            return std::make_unique<PipeWireCapture> (session.getChildFile ("runtime"), "kalmora-sink", seconds);
+        }
+
+        // Whether the program has a stream on the server now.
+        bool hasStream() const
+        {
+            const auto list = session == juce::File()
+                ? TestDisplay::run ({ "jack_lsp" })
+                : TestDisplay::run ({ "env", "XDG_RUNTIME_DIR=" + session.getChildFile ("runtime").getFullPathName(),
+                                      "pw-cli", "ls", "Node" });
+
+            return list.containsIgnoreCase ("Kalmora:") || list.containsIgnoreCase ("[kalmora]");
+        }
     };
 
     Output pipeWireOutput (const juce::File& session)
     {
         Output output;
         output.name = "PipeWire";
+        output.session = session;
         output.environment.set ("XDG_RUNTIME_DIR", session.getChildFile ("runtime").getFullPathName());
         output.environment.set ("JACK_DEFAULT_SERVER", "kalmora-bench-none");
         output.environment.set ("JACK_NO_START_SERVER", "1");
@@ -375,7 +398,13 @@ namespace
 
             if (row.peer)
             {
-                std::cout << "    KTimer: resident " << row.peer->program.rssMiB << " MB\n";
+                const auto ours = row.kalmora.program.cpuPercent + row.kalmora.servers.cpuPercent;
+                const auto theirs = row.peer->program.cpuPercent + row.peer->servers.cpuPercent;
+                std::cout << "    KTimer: resident " << row.peer->program.rssMiB << " MB"
+                          << (withServer ? ", together with the server " + juce::String (theirs, 3) + " %; ratio together "
+                                             + ratio (ours, theirs)
+                                         : juce::String())
+                          << "\n";
                 printThreads (row.peer->program);
             }
         }
@@ -593,14 +622,72 @@ int main (int argc, char** argv)
             row ("KTimer: start-up to its window mapped", ktimer, "ms", 0);
     }
 
-    // 4. Cost while sitting, beside KTimer doing the same.
+    // 4. A sitting whose output rested more than a minute before each bell: a 72-s lead-in and
+    // an 80-s meditation. The output closes a second after the click, wakes 10 s before the
+    // chime, closes a second after the 6-s gong has rung out, and wakes 10 s before the end.
+    {
+        Stats chimeLate, endLate;
+        const auto label = " (" + output.name.toStdString() + ", rested 61 s / 63 s)";
+        Sitting sitting (72, 80);
+        auto app = sitting.start (output.environment, output.unset);
+        const auto window = KalmoraWindow::waitFor (*app);
+        auto recorder = output.recorder (200);
+
+        if (window == 0 || ! recorder->connectTo ("Kalmora"))
+        {
+            note ("rested sitting: no window or nothing heard");
+            ++faults;
+        }
+        else
+        {
+            juce::Thread::sleep (800);
+            const auto clicked = SoundRecorder::now();
+            KalmoraWindow::clickStartStop (window);
+
+            // Looked at in the middle of each rest.
+            for (const auto at : { 35.0, 115.0 })
+            {
+                juce::Thread::sleep ((int) juce::jmax (0.0, at * 1000.0 - (double) (SoundRecorder::now() - clicked) / 1000.0));
+
+                if (output.hasStream())
+                {
+                    note ("rested sitting: the output runs " + std::to_string ((int) at) + " s after the click");
+                    ++faults;
+                }
+            }
+
+            juce::Thread::sleep ((int) juce::jmax (0.0, 160000.0 - (double) (SoundRecorder::now() - clicked) / 1000.0));
+            const auto onsets = recorder->onsets (true);
+            KalmoraWindow::close (*app, window);
+
+            if (onsets.size() != 2)
+            {
+                note ("rested sitting: " + std::to_string (onsets.size()) + " sounds instead of 2");
+                ++faults;
+            }
+            else
+            {
+                chimeLate.add ((double) (onsets[0] - clicked) / 1000.0 - 72000.0);
+                endLate.add ((double) (onsets[1] - onsets[0]) / 1000.0 - 80000.0);
+            }
+        }
+
+        std::cout << "\n" << std::left << std::setw (52) << "bells after the output rested" << std::right
+                  << std::setw (10) << "median" << std::setw (10) << "min" << std::setw (10) << "max" << "\n";
+        row ("chime after the lead-in, from the click" + label, chimeLate, "ms");
+        row ("end alarm after its moment, on the chime's clock", endLate, "ms");
+        std::cout << "  (each bell rings one tick, 0-100 ms, after its moment; the chime's figure adds the click's\n"
+                     "   delivery and the output's latency, as heard by the recorder)\n";
+    }
+
+    // 5. Cost while sitting, beside KTimer doing the same.
     struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts, bells; };
     const Phase phases[] = {
         { "stopped, stream running",    20, 1200, false, false, 1 << 30, false, false },
         { "stopped, stream resting",    20, 1200, false, false, 1000,    false, false },
         { "counting down, meditation",  0,  1200, true,  false, 1000,    true,  false },
         { "counting, interval bells set", 0, 1200, true, false, 1000,    true,  true },
-        { "counting down, lead-in",     59, 1200, true,  false, 1000,    true,  false },
+        { "counting down, lead-in",     59 * 60 + 59, 1200, true, false, 1000, true, false },
         { "preferences open, stopped",  20, 1200, false, true,  1000,    false, false },
     };
 
@@ -694,8 +781,9 @@ int main (int argc, char** argv)
 
         TestDisplay::movePointerAway();
         // Past the rest delay where the phase has one, so a resting output is measured at rest,
-        // and past the 6-second chime of a sitting without a lead-in: the count is measured.
-        juce::Thread::sleep (phase.click && phase.leadIn == 0 ? 7000 : 2000);
+        // and past the 6-second chime of a sitting without a lead-in and the second after it
+        // before the output rests: the count is measured, between two bells.
+        juce::Thread::sleep (phase.click && phase.leadIn == 0 ? 9000 : 2000);
 
         rows.push_back ({ phase.name, measure (app->getPid(), output.servers, seconds),
                           phase.peerCounts ? peerCounting : peerIdle });
