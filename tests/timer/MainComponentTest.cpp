@@ -255,13 +255,19 @@ TEST_F (TimerPanel, TheScreenAfterEachTickIsWhatAFullRedrawShows)
     juce::DocumentWindow window ("Kalmora", juce::Colours::ivory, 0);
     window.setContentNonOwned (panel.get(), true);
     window.setTopLeftPosition (40, 40);
+
+    // No hover light on the buttons: the pointer is away before the window comes, so no
+    // leave event is still on its way when the first picture is taken.
+    TestDisplay::movePointerAway();
     window.setVisible (true);
-    TestDisplay::movePointerAway();   // no hover light on the buttons
 
     // 01:00:01:0 with a 2 s lead-in: the band grows, shrinks and goes; then the tenths, the
     // seconds and every other digit change.
     setDurations (2, 3601);
     clickAndWait (startStop(), true);
+
+    // A click shows the button down for a moment; the count is compared without it.
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! startStop().isDown(); }));
 
     const std::pair<double, const char*> steps[] = {
         { 0.5, "band growing" }, { 0.7, "band shrinking" }, { 0.9, "lead-in over" },
