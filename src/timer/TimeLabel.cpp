@@ -42,19 +42,25 @@ void TimeLabel::showText (const juce::String& newText)
 
 juce::GlyphArrangement TimeLabel::arrange (const juce::String& text)
 {
-    auto& lookAndFeel = getLookAndFeel();
-    const auto font = lookAndFeel.getLabelFont (*this);
-    const auto textArea = lookAndFeel.getLabelBorderSize (*this).subtractedFrom (getLocalBounds());
+    auto& look = getLookAndFeel();
+    const auto labelFont = look.getLabelFont (*this);
+    const auto textArea = look.getLabelBorderSize (*this).subtractedFrom (getLocalBounds());
+    const auto placing = getJustificationType().getFlags();
+
+    if (text == laidOut.text && labelFont == laidOut.font && textArea == laidOut.area && placing == laidOut.justification)
+        return laidOut.glyphs;
 
     juce::GlyphArrangement glyphs;
 
     if (text.isNotEmpty() && ! textArea.isEmpty())
-        glyphs.addFittedText (font, text,
+        glyphs.addFittedText (labelFont, text,
                               (float) textArea.getX(), (float) textArea.getY(),
                               (float) textArea.getWidth(), (float) textArea.getHeight(),
                               getJustificationType(),
-                              juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
+                              juce::jmax (1, (int) ((float) textArea.getHeight() / labelFont.getHeight())),
                               getMinimumHorizontalScale());
+
+    laidOut = { text, labelFont, textArea, placing, glyphs };
     return glyphs;
 }
 

@@ -25,5 +25,17 @@ private:
 
     bool holdingWholeRepaints = false;
 
+    // The text shown, laid out: each tick lays out only the new text.
+    struct Layout
+    {
+        juce::String text;
+        juce::Font font;
+        juce::Rectangle<int> area;
+        int justification = 0;
+        juce::GlyphArrangement glyphs;
+    };
+
+    Layout laidOut;
+
     JUCE_DECLARE_NON_COPYABLE (TimeLabel)
 };
