@@ -783,7 +783,8 @@ int main (int argc, char** argv)
         // Past the rest delay where the phase has one, so a resting output is measured at rest,
         // and past the 6-second chime of a sitting without a lead-in and the second after it
         // before the output rests: the count is measured, between two bells.
-        juce::Thread::sleep (phase.click && phase.leadIn == 0 ? 9000 : 2000);
+        // With three strikes 5 s apart, the chime rings out some 17 s after the click.
+        juce::Thread::sleep (phase.bells ? 19000 : phase.click && phase.leadIn == 0 ? 9000 : 2000);
 
         rows.push_back ({ phase.name, measure (app->getPid(), output.servers, seconds),
                           phase.peerCounts ? peerCounting : peerIdle });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "support/MessageLoop.h"
+#include <thread>
 
 // A window on the desktop must cost nothing while it has nothing to draw, and still draw at
 // once when asked to.
@@ -33,25 +34,27 @@ namespace
         int calls = 0;
     };
 
-    // Context switches so far of this process's thread with the given name; -1 when there is
-    // no such thread, so a renamed thread cannot pass for a sleeping one.
-    long switchesOfThread (const juce::String& name)
+    long switchesOfThisThread()
     {
-        long total = -1;
+        long total = 0;
 
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        {
-            if (task.getChildFile ("comm").loadFileAsString().trim() != name)
-                continue;
-
-            total = juce::jmax (0L, total);
-
-            for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
-                if (line.contains ("ctxt_switches:"))
-                    total += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-        }
+        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/thread-self/status").loadFileAsString()))
+            if (line.contains ("ctxt_switches:"))
+                total += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
 
         return total;
+    }
+
+    // How often the message thread woke in a second of JUCE's own message loop, which sleeps
+    // until something is due (the test's usual loop polls every millisecond). The loop is
+    // ended from another thread; it cannot be run again in this process.
+    long messageThreadWakeUpsInASecond()
+    {
+        const auto before = switchesOfThisThread();
+        std::thread stopper ([] { juce::Thread::sleep (1000); juce::MessageManager::getInstance()->stopDispatchLoop(); });
+        juce::MessageManager::getInstance()->runDispatchLoop();
+        stopper.join();
+        return switchesOfThisThread() - before;
     }
 
     // The window is drawn, then left alone long enough for its peer to let go of its image.
@@ -62,17 +65,13 @@ namespace
     }
 }
 
-TEST (WindowPeer, AWindowWithNothingToDrawLeavesTheTimerThreadAsleep)
+TEST (WindowPeer, AWindowWithNothingToDrawLeavesTheProgramAsleep)
 {
     CountingWindow window;
     settle (window);
 
-    const auto before = switchesOfThread ("JUCE Timer");
-    ASSERT_GE (before, 0) << "JUCE's timer thread runs";
-    MessageLoop::run (1000);
-
     // A peer ticking at the display's rate wakes it 60-100 times a second.
-    EXPECT_LT (switchesOfThread ("JUCE Timer") - before, 10);
+    EXPECT_LT (messageThreadWakeUpsInASecond(), 10);
 }
 
 TEST (WindowPeer, ARestingWindowStillDrawsARepaintAndFeedsANewVBlankListener)
