@@ -13,12 +13,14 @@
 namespace
 {
     // Whether the program has a stream on the server, looked at every 100 ms on a thread of
-    // its own while a sitting is heard, with times on the recorder's clock.
+    // its own while a sitting is heard, with times on the recorder's clock: through the
+    // recorder where it can tell, since a look through a new client of the server can be held
+    // up by the program's own opening.
     class StreamWatch final : private juce::Thread
     {
     public:
-        explicit StreamWatch (const SoundServer& serverToWatch)
-            : juce::Thread ("stream watch"), server (serverToWatch)
+        StreamWatch (const SoundServer& serverToWatch, const SoundRecorder& recorderOnIt)
+            : juce::Thread ("stream watch"), server (serverToWatch), recorder (recorderOnIt)
         {
             startThread();
         }
@@ -38,18 +40,36 @@ namespace
             return false;
         }
 
+        // Every look, as seconds after `start` with + for a stream and - for none.
+        juce::String describe (juce::int64 start) const
+        {
+            const juce::ScopedLock lock (mutex);
+            juce::String text;
+
+            for (const auto& look : looks)
+                text << " " << juce::String ((double) (look.time - start) / 1.0e6, 1) << (look.hasStream ? "+" : "-");
+
+            return text;
+        }
+
     private:
         void run() override
         {
             while (! threadShouldExit())
             {
                 const auto before = SoundRecorder::now();
-                const auto hasStream = server.hasStreamFrom ("kalmora");
+                auto hasStream = recorder.seesOutputOf ("Kalmora");
+
+                if (! hasStream.has_value())
+                    hasStream = server.lookForStreamFrom ("kalmora");
+
                 const auto after = SoundRecorder::now();
 
+                // A look the server did not answer says nothing either way.
+                if (hasStream.has_value())
                 {
                     const juce::ScopedLock lock (mutex);
-                    looks.push_back ({ (before + after) / 2, hasStream });
+                    looks.push_back ({ (before + after) / 2, *hasStream });
                 }
 
                 wait (100);
@@ -59,6 +79,7 @@ namespace
         struct Look { juce::int64 time; bool hasStream; };
 
         const SoundServer& server;
+        const SoundRecorder& recorder;
         juce::CriticalSection mutex;
         std::vector<Look> looks;
     };
@@ -246,7 +267,7 @@ TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTi
         else
             ASSERT_TRUE (server.hasStreamFrom ("kalmora")) << "the output runs at start-up";
 
-        const StreamWatch watch (server);
+        const StreamWatch watch (server, *recorder);
         const auto clicked = SoundRecorder::now();
         ringsTwiceOnTime (*recorder, window, 5, 8, what);
 
@@ -260,6 +281,9 @@ TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTi
         EXPECT_TRUE (watch.seen (chime - seconds (1.0), chime - seconds (0.1), true)) << what << ": open before the chime";
         EXPECT_TRUE (watch.seen (chime + seconds (2.6), end - seconds (2.4), false)) << what << ": rests between the bells";
         EXPECT_TRUE (watch.seen (end - seconds (1.0), end - seconds (0.1), true)) << what << ": open before the end";
+
+        if (HasFailure())
+            std::cout << what << ", the stream seen after the click:" << watch.describe (clicked) << "\n";
     }
 
     quit (window);

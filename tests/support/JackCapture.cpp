@@ -115,6 +115,18 @@ bool JackCapture::connectOnce (const juce::String& clientName)
     return ok;
 }
 
+std::optional<bool> JackCapture::seesOutputOf (const juce::String& clientName) const
+{
+    if (client == nullptr)
+        return {};
+
+    const auto pattern = "^" + clientName + "(-[0-9]+)?:";
+    auto** ports = jack_get_ports (client, pattern.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+    const auto found = ports != nullptr;
+    jack_free (ports);
+    return found;
+}
+
 double JackCapture::sampleRate() const
 {
     return client != nullptr ? (double) jack_get_sample_rate (client) : 0.0;

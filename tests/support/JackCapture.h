@@ -25,6 +25,9 @@ public:
     // without waiting for it: for a program that opens its output only after the test moves on.
     void follow (const juce::String& clientName);
 
+    // From the recorder's own client: JACK's graph as its clients see it.
+    std::optional<bool> seesOutputOf (const juce::String& clientName) const override;
+
     std::vector<float> samples() const override;
     double sampleRate() const override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <optional>
 #include <vector>
 
 // Records what the program plays into a sound server, with times on the test's monotonic
@@ -14,6 +15,11 @@ public:
     // Starts hearing the named program's output (JACK), or the server's sink (PipeWire, which
     // hears whatever plays). False when nothing is heard in time.
     virtual bool connectTo (const juce::String& clientName, int timeoutMs = 5000) = 0;
+
+    // Whether the named program has an output on the server, as the recorder sees it without
+    // asking the server anything; nothing when it cannot tell. A look that opens a client of
+    // its own can hold up, or be held up by, the program opening its output.
+    virtual std::optional<bool> seesOutputOf (const juce::String&) const { return {}; }
 
     // The recording so far, mono.
     virtual std::vector<float> samples() const = 0;

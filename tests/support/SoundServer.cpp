@@ -118,19 +118,29 @@ void SoundServer::prepare (AppProcess::Options& options) const
         options.environment.set ("ASAN_OPTIONS", juce::String (asan) + ":detect_leaks=0");
 }
 
-bool SoundServer::hasStreamFrom (const juce::String& program) const
+std::optional<bool> SoundServer::lookForStreamFrom (const juce::String& program) const
 {
     juce::ChildProcess list;
 
     // JACK names the client after the program; PipeWire's ALSA plugin names its stream
-    // "PipeWire ALSA [program]".
+    // "PipeWire ALSA [program]". A client of the server can wait on it for ever (jack_lsp
+    // once did while the program's client came and went), so each look has a deadline.
+    juce::StringArray command { "timeout", "-s", "KILL", "2" };
+
     if (kind == Kind::jack)
-        list.start (juce::StringArray { "env", "JACK_DEFAULT_SERVER=" + name, "jack_lsp" });
+        command.addArray ({ "env", "JACK_DEFAULT_SERVER=" + name, "jack_lsp" });
     else
-        list.start (juce::StringArray { "env", "XDG_RUNTIME_DIR=" + folder.getChildFile ("runtime").getFullPathName(),
-                                        "pw-cli", "ls", "Node" });
+        command.addArray ({ "env", "XDG_RUNTIME_DIR=" + folder.getChildFile ("runtime").getFullPathName(),
+                            "pw-cli", "ls", "Node" });
+
+    if (! list.start (command))
+        return {};
 
     const auto lines = juce::StringArray::fromLines (list.readAllProcessOutput().toLowerCase());
+
+    if (! list.waitForProcessToFinish (1000) || list.getExitCode() != 0)
+        return {};
+
     const auto wanted = program.toLowerCase();
 
     for (const auto& line : lines)

@@ -3,6 +3,7 @@
 #include "support/AppProcess.h"
 #include "support/SoundRecorder.h"
 #include <memory>
+#include <optional>
 
 // A sound server of one test's own, which the real program plays into and a recorder hears:
 // a headless JACK server (the dummy driver keeps real time), or a PipeWire session with a null
@@ -27,8 +28,9 @@ public:
     void prepare (AppProcess::Options&) const;
 
     // Whether the program of this name (as its process is called) has an output stream open
-    // on the server now.
-    bool hasStreamFrom (const juce::String& program) const;
+    // on the server now; nothing when the server's tools did not answer within two seconds.
+    std::optional<bool> lookForStreamFrom (const juce::String& program) const;
+    bool hasStreamFrom (const juce::String& program) const { return lookForStreamFrom (program).value_or (false); }
 
     // Records what plays into the server from now on; must be made again after a restart.
     std::unique_ptr<SoundRecorder> record (int seconds = 60) const;
