@@ -7,6 +7,8 @@ include(PatchedJuce)
 find_package(PkgConfig REQUIRED)
 # Debian's JUCE decodes FLAC and Vorbis with the system libraries.
 pkg_check_modules(JUCE_CODECS REQUIRED IMPORTED_TARGET flac vorbisfile vorbisenc vorbis ogg)
+# The accessibility bridge speaks AT-SPI over D-Bus with sd-bus.
+pkg_check_modules(JUCE_SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 
 add_library(kalmora_juce STATIC)
 target_link_libraries(kalmora_juce
@@ -17,7 +19,8 @@ target_link_libraries(kalmora_juce
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-        PkgConfig::JUCE_CODECS)
+        PkgConfig::JUCE_CODECS
+        PkgConfig::JUCE_SYSTEMD)
 target_compile_definitions(kalmora_juce
     PUBLIC
         JUCE_WEB_BROWSER=0              # no webkit headers

@@ -14,7 +14,7 @@ packages=(
     libjack-jackd2-dev jackd2
     # decoding of .mp3, .mp4 and .mov alarm files
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-    # sd-bus, to keep the computer awake during a sitting
+    # sd-bus, to keep the computer awake during a sitting and to speak to screen readers
     libsystemd-dev
     # tests: GoogleTest, a virtual display, input and screenshots, sound fixtures
     libgtest-dev xvfb xdotool imagemagick x11-utils sox ffmpeg
@@ -23,6 +23,8 @@ packages=(
     # private buses with a mock logind and portal for the sleep tests, and the GTK portal that
     # most desktops install, which answers with nothing behind it outside GNOME
     dbus-bin python3-dbusmock xdg-desktop-portal xdg-desktop-portal-gtk
+    # screen reader tests: the accessibility bus and registry, read through pyatspi
+    at-spi2-core python3-pyatspi
     # packaging: the .deb's dependencies, and checks of the desktop and AppStream files
     dpkg-dev desktop-file-utils appstream
     # without a font JUCE draws no text at all

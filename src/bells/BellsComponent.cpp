@@ -1,4 +1,5 @@
 #include "bells/BellsComponent.h"
+#include "access/AccessibleNames.h"
 #include "audio/AlarmFormats.h"
 
 namespace
@@ -36,6 +37,8 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
         slider->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);
         slider->setIncDecButtonsMode (juce::Slider::incDecButtonsDraggable_Vertical);
         slider->setTextValueSuffix (suffix);
+        slider->setTitle (name);
+        slider->setWantsKeyboardFocus (true);
         addAndMakeVisible (*slider);
         slider->addListener (this);
         return slider;
@@ -55,6 +58,7 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
 
         playButtons[row] = std::make_unique<juce::TextButton> ("play");
         playButtons[row]->setTooltip ("click here to play this bell as set");
+        playButtons[row]->setTitle ("play the " + juce::String (rowNames[row]).toLowerCase());
         playButtons[row]->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff90ee90));
         addAndMakeVisible (*playButtons[row]);
         playButtons[row]->addListener (this);
@@ -65,6 +69,7 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
         auto editor = std::make_unique<juce::TextEditor> (name);
         editor->setText (text, false);
         editor->setTooltip (tooltip);
+        editor->setTitle ("Interval bells " + name);
         addAndMakeVisible (*editor);
         editor->addListener (this);
         return editor;
@@ -93,6 +98,7 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
 
     addAndMakeVisible (*soundChooser);
     soundChooser->addListener (this);
+    AccessibleNames::nameFileChooser (*soundChooser, "interval bells' sound");
 
     gapLabel = addLabel ("gapLabel", "Time between strikes");
     gap = addSlider ("Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s");

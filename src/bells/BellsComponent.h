@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "bells/Bells.h"
+#include "access/FocusRing.h"
 
 // The Bells panel: for the start, interval and end bells their strikes, volume and a play
 // button; when the interval bells fall and their sound; the time between strikes. Every change
@@ -53,6 +54,9 @@ private:
     std::unique_ptr<juce::Slider> gap;
     std::unique_ptr<juce::TextEditor> everyEditor, timesEditor;
     std::unique_ptr<juce::FilenameComponent> soundChooser;
+
+    // Over every other child: shows the focused control while the keyboard is in use.
+    FocusRing focusRing { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BellsComponent)
 };

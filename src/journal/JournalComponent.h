@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "journal/Journal.h"
 #include "journal/JournalSummary.h"
+#include "access/FocusRing.h"
 
 // The journal panel: totals for today, the last seven days, this month and all time; a
 // calendar of the last twelve weeks shaded by the minutes sat; the latest sittings; the run of
@@ -54,6 +55,9 @@ private:
     std::unique_ptr<juce::ToggleButton> streakToggle;
     std::unique_ptr<juce::TextButton> exportButton;
     std::unique_ptr<juce::FileChooser> exportChooser;
+
+    // Over every other child: shows the focused control while the keyboard is in use.
+    FocusRing focusRing { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JournalComponent)
 };

@@ -1,4 +1,5 @@
 #include "preferences/PreferencesComponent.h"
+#include "access/AccessibleNames.h"
 #include "preferences/DurationText.h"
 #include "preferences/PreferencesLayout.h"
 #include "preferences/SettingsFile.h"
@@ -32,6 +33,7 @@ PreferencesComponent::PreferencesComponent()
                                                              wildcard, juce::String(), "(choose a file to play)");
     addAndMakeVisible (*fileChooser);
     fileChooser->addListener (this);
+    AccessibleNames::nameFileChooser (*fileChooser, "alarm sound");
 
     const auto makeButton = [this] (const juce::String& text)
     {
@@ -74,15 +76,15 @@ PreferencesComponent::PreferencesComponent()
     for (auto* slider : { preMinutes.get(), preSeconds.get(), hours.get(), minutes.get(), seconds.get() })
         slider->addListener (this);
 
-    setUpSlider (*preMinutes, SettingsFile::leadInMinutes, "m");
-    setUpSlider (*preSeconds, SettingsFile::leadInSeconds, "s");
+    setUpSlider (*preMinutes, SettingsFile::leadInMinutes, "m", "Lead in minutes");
+    setUpSlider (*preSeconds, SettingsFile::leadInSeconds, "s", "Lead in seconds");
 
     timerLabel = std::make_unique<juce::Label> ("timerLabel", "Meditation time");
     addAndMakeVisible (*timerLabel);
 
-    setUpSlider (*hours, SettingsFile::hours, "h");
-    setUpSlider (*minutes, SettingsFile::minutes, "m");
-    setUpSlider (*seconds, SettingsFile::seconds, "s");
+    setUpSlider (*hours, SettingsFile::hours, "h", "Meditation hours");
+    setUpSlider (*minutes, SettingsFile::minutes, "m", "Meditation minutes");
+    setUpSlider (*seconds, SettingsFile::seconds, "s", "Meditation seconds");
 
     alarmPlayer.getTransport().addChangeListener (this);
 
@@ -136,8 +138,12 @@ juce::PropertySet& PreferencesComponent::getSettings() noexcept
 }
 
 void PreferencesComponent::setUpSlider (juce::Slider& slider, const SettingsFile::Duration& duration,
-                                        const juce::String& suffix)
+                                        const juce::String& suffix, const juce::String& title)
 {
+    // What a screen reader calls it; Tab reaches it, and the arrow keys change it.
+    slider.setTitle (title);
+    slider.setWantsKeyboardFocus (true);
+
     slider.setRange (0.0, (double) duration.maximum, 1.0);
     slider.setPopupMenuEnabled (true);
     slider.setValue ((double) SettingsFile::readDuration (getSettings(), duration), juce::dontSendNotification);

@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include "audio/AlarmPlayer.h"
 #include "preferences/SettingsFile.h"
+#include "access/FocusRing.h"
 
 // The preferences panel: the five duration sliders stored in the settings file, the alarm
 // file chooser with its play and stop buttons, and the alarm player behind them.
@@ -60,7 +61,7 @@ public:
     juce::PropertySet& getSettings() noexcept;
 
 private:
-    void setUpSlider (juce::Slider&, const SettingsFile::Duration&, const juce::String& suffix);
+    void setUpSlider (juce::Slider&, const SettingsFile::Duration&, const juce::String& suffix, const juce::String& title);
     void storeSlider (const juce::Slider&, const SettingsFile::Duration&);
 
     // Hands the stored alarm path (or the gong in the working directory) to the chooser.
@@ -79,6 +80,9 @@ private:
 
     // Detached from its device first thing in the destructor, before any widget goes.
     AlarmPlayer alarmPlayer;
+
+    // Over every other child: shows the focused control while the keyboard is in use.
+    FocusRing focusRing { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencesComponent)
 };

@@ -8,12 +8,21 @@ namespace
     // so the time and the band show through.
     void styleButton (juce::TextButton& button, const juce::String& tooltip)
     {
+        // The buttons have no text; a screen reader names them by their tips.
         button.setTooltip (tooltip);
+        button.setTitle (tooltip);
         button.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
         button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
         button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
                                     | juce::Button::ConnectedOnBottom);
     }
+}
+
+// The time is read when a screen reader asks for it, never spoken on a tick (ten a second
+// would drown everything else); these moments are spoken as they come.
+void MainComponent::announce (const char* text)
+{
+    juce::AccessibilityHandler::postAnnouncement (text, juce::AccessibilityHandler::AnnouncementPriority::high);
 }
 
 MainComponent::MainComponent (Clock clockToUse)
@@ -180,6 +189,7 @@ void MainComponent::timerCallback()
                 playAlarm (bells.startBell());
                 journal.meditationBegan (plannedMeditationSeconds);
                 showMeditationTime();
+                announce (meditationBeganAnnouncement);
                 break;
 
             case CountdownTick::meditation:
@@ -193,6 +203,7 @@ void MainComponent::timerCallback()
             case CountdownTick::endOfRun:
                 playAlarm (bells.endBell());
                 endSitting (true);
+                announce (sittingEndedAnnouncement);
 
                 if (isRunning())
                     startStopButton->triggerClick();

@@ -8,6 +8,7 @@
 #include "journal/Journal.h"
 #include "bells/Bells.h"
 #include "preferences/PracticeSettings.h"
+#include "access/FocusRing.h"
 
 class PreferencesWindow;
 
@@ -47,6 +48,10 @@ public:
     // The Bells window changed a setting: the player is readied for the bells as they are now.
     void bellsChanged();
 
+    // Spoken by a screen reader when the meditation begins and when the sitting ends.
+    static constexpr auto meditationBeganAnnouncement = "The meditation has begun";
+    static constexpr auto sittingEndedAnnouncement = "The sitting has ended";
+
     // For the window's owner and for tests.
     juce::Label& getTimeLabel() noexcept                  { return *timeLabel; }
     juce::TextButton& getStartStopButton() noexcept       { return *startStopButton; }
@@ -59,6 +64,7 @@ public:
     juce::PropertySet& getPracticeSettings() noexcept     { return practiceSettings.get(); }
 
 private:
+    static void announce (const char* text);
     bool isRunning() const;
     void showMeditationTime();
 
@@ -91,6 +97,9 @@ private:
     SleepInhibitor sleepInhibitor;
 
     std::unique_ptr<PreferencesWindow> preferencesWindow;
+
+    // Over every other child: shows the focused control while the keyboard is in use.
+    FocusRing focusRing { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -1,0 +1,288 @@
+"""Kalmora read and driven as a screen reader reads and drives it, through AT-SPI.
+
+Run by accessibility_test.sh, which provides the accessibility bus and the display; the
+program is the one in KALMORA_PROGRAM, started in a home of each test's own.
+"""
+import math
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import unittest
+import wave
+import xml.etree.ElementTree as ElementTree
+
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+PROGRAM = os.environ["KALMORA_PROGRAM"]
+TIME_TEXT = re.compile(r"^\d\d:\d\d:\d\d:\d$")
+
+
+def eventually(look, seconds=10.0):
+    """What `look` returns once it is something, handling AT-SPI's events meanwhile."""
+    end = time.monotonic() + seconds
+    while True:
+        while GLib.MainContext.default().iteration(False):
+            pass
+        try:
+            found = look()
+        except GLib.Error:
+            found = None
+        if found or time.monotonic() > end:
+            return found
+        time.sleep(0.05)
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find(accessible, role, name=None):
+    for a in descendants(accessible):
+        if a.getRole() == role and (name is None or a.name == name):
+            return a
+    return None
+
+
+def states(accessible):
+    return set(accessible.getState().getStates())
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, -1)
+
+
+def do_action(accessible, name):
+    action = accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    return action.doAction(names.index(name))
+
+
+def write_tone(path):
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(44100)
+        frames = (int(12000 * math.sin(2 * math.pi * 440 * i / 44100) * math.exp(-i / 8000.0)) for i in range(22050))
+        out.writeframes(b"".join(struct.pack("<h", f) for f in frames))
+
+
+class Kalmora:
+    """The real program in a home of its own, and its application as AT-SPI lists it."""
+
+    def __init__(self, lead_in, meditation):
+        self.folder = tempfile.mkdtemp(prefix="kalmora-access-")
+        self.home = os.path.join(self.folder, "home")
+        self.settings_file = os.path.join(self.home, ".Kalmora", "Kalmora.settings")
+        os.makedirs(os.path.dirname(self.settings_file))
+        alarm = os.path.join(self.folder, "alarm.wav")
+        write_tone(alarm)
+        values = {"preMinutesSlider": lead_in // 60, "preSecondsSlider": lead_in % 60,
+                  "hoursSlider": meditation // 3600, "minutesSlider": meditation // 60 % 60,
+                  "secondsSlider": meditation % 60, "audioFile": alarm}
+        document = ElementTree.Element("PROPERTIES")
+        for key, value in values.items():
+            ElementTree.SubElement(document, "VALUE", name=key, val=str(value))
+        ElementTree.ElementTree(document).write(self.settings_file)
+        environment = dict(os.environ, HOME=self.home)
+        self.process = subprocess.Popen([PROGRAM], cwd=self.folder, env=environment)
+        self.app = eventually(self._find_app, 20)
+        if self.app is not None:
+            # Every answer fresh from the program: the time changes ten times a second.
+            self.app.set_cache_mask(Atspi.Cache.NONE)
+
+    def _find_app(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.process.pid and app.childCount > 0:
+                return app
+        return None
+
+    def window(self, role, name):
+        return eventually(lambda: next((w for w in self.app if w is not None and w.getRole() == role
+                                        and w.name == name), None))
+
+    def stored(self, key):
+        try:
+            for value in ElementTree.parse(self.settings_file).getroot():
+                if value.get("name") == key:
+                    return value.get("val")
+        except (ElementTree.ParseError, FileNotFoundError):
+            pass
+        return None
+
+    def x_window(self, name):
+        found = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid), "--name", f"^{name}$"],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def keys(self, window_name, *keys):
+        window = self.x_window(window_name)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        for key in keys:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+            time.sleep(0.1)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class Announcements:
+    """What the program asks a screen reader to say, as it says it."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(lambda event: self.heard.append(event.any_data))
+        self.listener.register("object:announcement")
+
+    def close(self):
+        self.listener.deregister("object:announcement")
+
+
+class AccessibilityTest(unittest.TestCase):
+    def start(self, lead_in=3, meditation=1200):
+        kalmora = Kalmora(lead_in, meditation)
+        self.addCleanup(kalmora.close)
+        self.assertIsNotNone(kalmora.app, "the registry lists Kalmora")
+        return kalmora
+
+    def open_preferences(self, kalmora, main):
+        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
+        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
+        self.assertIsNotNone(menu, "the Kalmora menu opens")
+        self.assertEqual([item.name for item in menu][:3], ["Preferences", "Bells...", "Journal..."])
+        do_action(menu[0], "click")
+        preferences = kalmora.window(pyatspi.ROLE_DIALOG, "Preferences")
+        self.assertIsNotNone(preferences, "the preferences open from the menu")
+        return preferences
+
+    def test_both_windows_are_read_with_names_roles_and_states(self):
+        kalmora = self.start(lead_in=3, meditation=1200)
+        self.assertEqual(kalmora.app.name, "Kalmora")
+        self.assertEqual(kalmora.app.getRole(), pyatspi.ROLE_APPLICATION)
+
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        self.assertIsNotNone(main)
+        time_label = eventually(lambda: find(main, pyatspi.ROLE_LABEL))
+        self.assertEqual(text_of(time_label), "00:20:00:0")
+        self.assertEqual(time_label.name, "00:20:00:0")
+
+        start_stop = find(main, pyatspi.ROLE_TOGGLE_BUTTON, "click here to start/stop the timer")
+        reset = find(main, pyatspi.ROLE_PUSH_BUTTON, "click here to reset the timer")
+        self.assertIsNotNone(start_stop)
+        self.assertIsNotNone(reset)
+        self.assertIn(pyatspi.STATE_FOCUSABLE, states(start_stop))
+        self.assertNotIn(pyatspi.STATE_PRESSED, states(start_stop))
+        self.assertIn(pyatspi.STATE_SHOWING, states(start_stop))
+
+        # Where it is, for magnifiers and mouse review: inside its window, on the screen.
+        x, y, width, height = start_stop.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        wx, wy, wwidth, wheight = main.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertGreater(width * height, 0)
+        self.assertTrue(wx <= x and x + width <= wx + wwidth and wy <= y and y + height <= wy + wheight)
+
+        preferences = self.open_preferences(kalmora, main)
+        sliders = {s.name: s for s in descendants(preferences) if s.getRole() == pyatspi.ROLE_SLIDER}
+        self.assertEqual(sorted(sliders), sorted(["Lead in minutes", "Lead in seconds", "Meditation hours",
+                                                  "Meditation minutes", "Meditation seconds"]))
+        value = sliders["Meditation minutes"].queryValue()
+        self.assertEqual((value.minimumValue, value.maximumValue, value.currentValue), (0.0, 59.0, 20.0))
+        self.assertEqual(sliders["Lead in seconds"].queryValue().currentValue, 3.0)
+
+        buttons = {b.name for b in descendants(preferences) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+        self.assertTrue({"play", "audio settings...", "choose the alarm sound"} <= buttons, buttons)
+        labels = {text_of(label) for label in descendants(preferences) if label.getRole() == pyatspi.ROLE_LABEL}
+        self.assertTrue({"Lead in time", "Meditation time"} <= labels, labels)
+
+    def test_start_stop_action_starts_a_sitting_that_is_announced_as_it_begins_and_ends(self):
+        announcements = Announcements()
+        self.addCleanup(announcements.close)
+        kalmora = self.start(lead_in=1, meditation=2)
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        start_stop = eventually(lambda: find(main, pyatspi.ROLE_TOGGLE_BUTTON))
+        time_label = find(main, pyatspi.ROLE_LABEL)
+        before = text_of(time_label)
+
+        self.assertTrue(do_action(start_stop, "click"))
+        self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED in states(start_stop)), "pressed while it runs")
+        self.assertTrue(eventually(lambda: "The meditation has begun" in announcements.heard, 5), announcements.heard)
+        self.assertTrue(eventually(lambda: "The sitting has ended" in announcements.heard, 6), announcements.heard)
+        self.assertEqual(announcements.heard, ["The meditation has begun", "The sitting has ended"],
+                         "nothing else is spoken, no time on every tick")
+        self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED not in states(start_stop)))
+        self.assertEqual(text_of(time_label), before, "back at the full time")
+
+    def test_a_slider_set_through_its_value_reaches_the_time_and_the_settings_file(self):
+        kalmora = self.start(lead_in=3, meditation=1200)
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        preferences = self.open_preferences(kalmora, eventually(lambda: main))
+        minutes = find(preferences, pyatspi.ROLE_SLIDER, "Meditation minutes")
+
+        minutes.queryValue().currentValue = 7.0
+        self.assertEqual(minutes.queryValue().currentValue, 7.0)
+        self.assertTrue(eventually(lambda: kalmora.stored("minutesSlider") == "7", 10), "written within seconds")
+        time_label = find(main, pyatspi.ROLE_LABEL)
+        self.assertTrue(eventually(lambda: text_of(time_label) == "00:07:00:0"), text_of(time_label))
+
+    def test_tab_walks_each_window_in_reading_order_and_space_starts_a_sitting(self):
+        kalmora = self.start(lead_in=1, meditation=1200)
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        start_stop = eventually(lambda: find(main, pyatspi.ROLE_TOGGLE_BUTTON))
+
+        def focused(window):
+            return next((a.name for a in descendants(window) if pyatspi.STATE_FOCUSED in states(a)), None)
+
+        def tab_order(window_name, window, count):
+            order = []
+            for _ in range(count):
+                kalmora.keys(window_name, "Tab")
+                order.append(eventually(lambda: focused(window), 2))
+            return order
+
+        self.assertEqual(tab_order("Kalmora", main, 3),
+                         ["click here to start/stop the timer", "click here to reset the timer",
+                          "click here to start/stop the timer"])
+
+        preferences = self.open_preferences(kalmora, main)
+        order = tab_order("Preferences", preferences, 9)
+        self.assertEqual(order[order.index("Lead in minutes"):][:5],
+                         ["Lead in minutes", "Lead in seconds", "Meditation hours", "Meditation minutes",
+                          "Meditation seconds"])
+
+        # A focused slider takes the arrows, Page Up and Down, Home and End.
+        while focused(preferences) != "Meditation minutes":
+            kalmora.keys("Preferences", "Tab")
+        value = find(preferences, pyatspi.ROLE_SLIDER, "Meditation minutes").queryValue()
+        for key, expected in [("Up", 21.0), ("Page_Up", 27.0), ("Down", 26.0), ("End", 59.0), ("Home", 0.0)]:
+            kalmora.keys("Preferences", key)
+            self.assertTrue(eventually(lambda: value.currentValue == expected, 2), (key, value.currentValue))
+
+        kalmora.keys("Preferences", "Escape")
+        self.assertTrue(eventually(lambda: not any(w.name == "Preferences" for w in kalmora.app)), "closed")
+
+        # Space presses the focused start/stop button: the sitting begins, without a mouse.
+        while focused(main) != "click here to start/stop the timer":
+            kalmora.keys("Kalmora", "Tab")
+        kalmora.keys("Kalmora", "space")
+        self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED in states(start_stop), 3), "started with Space")
+        time_label = find(main, pyatspi.ROLE_LABEL)
+        self.assertTrue(eventually(lambda: text_of(time_label) < "00:19:59:5", 4), "counting the meditation")
+
+
+if __name__ == "__main__":
+    unittest.main()
