@@ -18,6 +18,8 @@ dir=${2:?usage: pipewire-session.sh start|stop|start-server|stop-server DIR}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
+source "$(dirname "$0")/private-bus.sh"
+
 export XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/runtime/bus"
 # Quiet, and no real-time module asking for privileges the machine may not give.
@@ -94,19 +96,7 @@ context.objects = [
 ]
 CONF
         # A bus that starts no service of the machine's (a portal WirePlumber asks for, say).
-        cat > "$dir/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>$DBUS_SESSION_BUS_ADDRESS</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+        kalmora_private_bus_conf "$DBUS_SESSION_BUS_ADDRESS" > "$dir/bus.conf"
         # pipewire-alsa's plugin, found by its type's name in ALSA's plugin folder; the server
         # is the one in XDG_RUNTIME_DIR.
         cat > "$dir/alsa.conf" <<'CONF'
