@@ -65,6 +65,7 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
 
     calendarLabel = addLabel ("calendarLabel", "Last twelve weeks");
     calendar = std::make_unique<Calendar> (summary);
+    calendar->setTitle ("Last twelve weeks");
     addAndMakeVisible (*calendar);
 
     latestTitle = addLabel ("latestTitle", "Latest sittings");
@@ -122,6 +123,7 @@ void JournalComponent::refresh()
                         juce::dontSendNotification);
 
     showStreak();
+    calendar->setDescription (JournalText::calendarDescription (summary));
     calendar->repaint();
 }
 

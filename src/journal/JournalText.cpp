@@ -28,6 +28,22 @@ juce::String JournalText::total (int seconds, int sittings)
          + (sittings == 1 ? " sitting" : " sittings");
 }
 
+juce::String JournalText::calendarDescription (const JournalSummary::Summary& summary)
+{
+    int days = 0, daysSat = 0, minutes = 0;
+
+    // The squares up to today: the calendar's last week ends on a later weekday.
+    for (size_t i = 0; i < summary.calendarMinutes.size() && summary.calendarStart + (juce::int64) i <= summary.currentDay; ++i)
+    {
+        ++days;
+        daysSat += summary.calendarMinutes[i] > 0 ? 1 : 0;
+        minutes += summary.calendarMinutes[i];
+    }
+
+    return "Sat on " + juce::String (daysSat) + " of " + juce::String (days) + " days, "
+         + hoursAndMinutes (minutes * 60) + " in all";
+}
+
 juce::String JournalText::sittingLine (const JournalEntry& entry)
 {
     const auto t = (time_t) entry.started;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/JournalEntry.h"
+#include "journal/JournalSummary.h"
 
 // How the journal window writes a sitting, in the person's locale and time zone.
 namespace JournalText
@@ -16,4 +17,7 @@ namespace JournalText
 
     // "12:30" for 750 seconds, "1:05:00" past an hour.
     juce::String clock (int seconds);
+
+    // The calendar as a screen reader says it: "Sat on 5 of 80 days, 2 h 20 min in all".
+    juce::String calendarDescription (const JournalSummary::Summary&);
 }

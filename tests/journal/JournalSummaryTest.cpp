@@ -152,3 +152,16 @@ TEST (JournalText, HoursAndMinutes)
     EXPECT_EQ (JournalText::hoursAndMinutes (3600 + 5 * 60), "1 h 05 min");
     EXPECT_EQ (JournalText::hoursAndMinutes (250 * 3600), "250 h 00 min");
 }
+
+TEST (JournalText, TheCalendarSaysTheDaysSatUpToTodayAndTheirTime)
+{
+    const InTimeZone zone ("UTC0");
+    const std::vector<JournalEntry> entries { sat (utc (2026, 12, 14, 7, 0), 20), sat (utc (2026, 12, 14, 19, 0), 30),
+                                              sat (utc (2026, 10, 1, 7, 0), 60),
+                                              sat (utc (2025, 1, 1, 7, 0), 60) };  // before the calendar
+
+    // Wednesday 16 December: eleven whole weeks and this week's Monday to Wednesday.
+    const auto summary = JournalSummary::summarise (entries, utc (2026, 12, 16, 12, 0), monday);
+    EXPECT_EQ (JournalText::calendarDescription (summary), "Sat on 2 of 80 days, 1 h 50 min in all");
+    EXPECT_EQ (JournalText::calendarDescription ({}), "Sat on 0 of 1 days, 0 min in all");
+}
