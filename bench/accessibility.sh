@@ -15,7 +15,7 @@ build="${KALMORA_BENCH_BUILD_DIR:-$root/build-release}"
 seconds=${1:-30}
 rounds=${2:-3}
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
 

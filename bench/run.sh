@@ -11,14 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BENCH_BUILD_DIR:-$root/build-release}"
 
-bash "$root/scripts/install-deps.sh"
-# The peer is the benchmark's own dependency, not the program's.
-if ! dpkg-query -W -f='${Status}' ktimer 2>/dev/null | grep -q "install ok installed"; then
-    echo "bench: installing ktimer"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends ktimer
-fi
+# The peer, KTimer, is the benchmark's own dependency, not the program's.
+bash "$root/scripts/install-deps.sh" test ktimer
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target kalmora_bench kalmora_journal_bench

@@ -99,7 +99,18 @@ CONF
         kalmora_private_bus_conf "$DBUS_SESSION_BUS_ADDRESS" > "$dir/bus.conf"
         # pipewire-alsa's plugin, found by its type's name in ALSA's plugin folder; the server
         # is the one in XDG_RUNTIME_DIR.
-        cat > "$dir/alsa.conf" <<'CONF'
+        # Where pipewire-alsa is not installed (it would replace PulseAudio), its plugin was
+        # unpacked for the tests alone and is named here by its path.
+        : > "$dir/alsa.conf"
+        unpacked=$(find "$(dirname "$0")/../.test-packages/pipewire-alsa" -name libasound_module_pcm_pipewire.so 2>/dev/null | head -n 1)
+        if [ -n "$unpacked" ]; then
+            plugins=$(cd "$(dirname "$unpacked")" && pwd)
+            cat >> "$dir/alsa.conf" <<CONF
+pcm_type.pipewire { lib "$plugins/libasound_module_pcm_pipewire.so" }
+ctl_type.pipewire { lib "$plugins/libasound_module_ctl_pipewire.so" }
+CONF
+        fi
+        cat >> "$dir/alsa.conf" <<'CONF'
 pcm.!default {
     type pipewire
     playback_node "-1"

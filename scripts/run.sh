@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build-release}"
 
 # A release build, as a person would run it: the tests keep the debug build in build/.
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" run
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
 

@@ -15,7 +15,7 @@ case "$mode" in
     *) echo "usage: sanitize.sh [address|thread]" >&2; exit 2 ;;
 esac
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" > /dev/null
 cmake --build "$build" --parallel "$(nproc)"
 

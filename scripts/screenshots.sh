@@ -7,7 +7,7 @@ build="${KALMORA_BUILD_DIR:-$root/build}"
 out="$root/docs/screenshots"
 mkdir -p "$out"
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient kalmora_settings
 
