@@ -11,7 +11,7 @@
 #include "support/SettingsDocument.h"
 #include "support/TestDisplay.h"
 #include "support/JackCapture.h"
-#include "support/PipeWireCapture.h"
+#include "support/MonitorCapture.h"
 #include "support/MessageLoop.h"
 #include "support/PrivateBus.h"
 #include "support/ScratchHome.h"
@@ -312,7 +312,7 @@ namespace
             if (session == juce::File())
                 return std::make_unique<JackCapture> (seconds);
 
-            return std::make_unique<PipeWireCapture> (session.getChildFile ("runtime"), "kalmora-sink", seconds);
+            return MonitorCapture::pipewire (session.getChildFile ("runtime"), "kalmora-sink", seconds);
         }
 
         // Whether the program has a stream on the server now.

@@ -180,7 +180,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P (Servers, RealProgramOn,
-                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire),
+                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire, SoundServer::Kind::pulseaudio),
                           [] (const auto& server) { return SoundServer::nameOf (server.param).toStdString(); });
 
 TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)

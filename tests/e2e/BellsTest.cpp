@@ -28,7 +28,7 @@ class BellsOn : public RealProgram,
 };
 
 INSTANTIATE_TEST_SUITE_P (Servers, BellsOn,
-                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire),
+                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire, SoundServer::Kind::pulseaudio),
                           [] (const auto& server) { return SoundServer::nameOf (server.param).toStdString(); });
 
 // A lead-in of 1 s and a meditation of 12: interval bells every 10 s and at 4 s, in a sound of

@@ -1,6 +1,6 @@
 #include "support/SoundServer.h"
 #include "support/JackCapture.h"
-#include "support/PipeWireCapture.h"
+#include "support/MonitorCapture.h"
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -10,19 +10,22 @@
 
 namespace
 {
-    int runScript (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess script;
-        juce::StringArray command { "bash", KALMORA_SCRIPTS_DIR "/pipewire-session.sh" };
-        command.addArray (arguments);
-
-        if (! script.start (command, 0) || ! script.waitForProcessToFinish (20000))
-            return -1;
-
-        return (int) script.getExitCode();
-    }
-
     const juce::String sinkName = "kalmora-sink";
+}
+
+// The sessions of PipeWire and PulseAudio are their scripts' to start and stop.
+int SoundServer::runScript (const juce::StringArray& arguments) const
+{
+    juce::ChildProcess script;
+    juce::StringArray command { "bash", juce::String (KALMORA_SCRIPTS_DIR) + (kind == Kind::pipewire ? "/pipewire-session.sh"
+                                                                                                    : "/pulseaudio-session.sh") };
+    command.addArray (arguments);
+    command.add (folder.getFullPathName());
+
+    if (! script.start (command, 0) || ! script.waitForProcessToFinish (20000))
+        return -1;
+
+    return (int) script.getExitCode();
 }
 
 SoundServer::SoundServer (Kind k)
@@ -33,18 +36,18 @@ SoundServer::SoundServer (Kind k)
     folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
     folder.createDirectory();
 
-    if (kind == Kind::pipewire)
-        running = runScript ({ "start", folder.getFullPathName() }) == 0;
-    else
+    if (kind == Kind::jack)
         start();
+    else
+        running = runScript ({ "start" }) == 0;
 }
 
 SoundServer::~SoundServer()
 {
-    if (kind == Kind::pipewire)
-        runScript ({ "stop", folder.getFullPathName() });
-    else
+    if (kind == Kind::jack)
         stop();
+    else
+        runScript ({ "stop" });
 
     folder.deleteRecursively();
 }
@@ -54,8 +57,8 @@ bool SoundServer::start()
     if (running)
         return true;
 
-    if (kind == Kind::pipewire)
-        return running = runScript ({ "start-server", folder.getFullPathName() }) == 0;
+    if (kind != Kind::jack)
+        return running = runScript ({ "start-server" }) == 0;
 
     const auto serverName = name.toStdString();
     jackd = fork();
@@ -81,9 +84,9 @@ bool SoundServer::start()
 
 void SoundServer::stop()
 {
-    if (kind == Kind::pipewire)
+    if (kind != Kind::jack)
     {
-        runScript ({ "stop-server", folder.getFullPathName() });
+        runScript ({ "stop-server" });
     }
     else if (jackd > 0)
     {
@@ -105,7 +108,11 @@ void SoundServer::prepare (AppProcess::Options& options) const
         return;
     }
 
-    options.environment.set ("XDG_RUNTIME_DIR", folder.getChildFile ("runtime").getFullPathName());
+    if (kind == Kind::pipewire)
+        options.environment.set ("XDG_RUNTIME_DIR", folder.getChildFile ("runtime").getFullPathName());
+    else
+        options.environment.set ("PULSE_SERVER", "unix:" + folder.getChildFile ("native").getFullPathName());
+
     options.environment.set ("JACK_DEFAULT_SERVER", name + "-none");
     options.environment.set ("JACK_NO_START_SERVER", "1");
     // ALSA of its own whose "default" is this session, whatever the machine's configuration.
@@ -123,15 +130,19 @@ std::optional<bool> SoundServer::lookForStreamFrom (const juce::String& program)
     juce::ChildProcess list;
 
     // JACK names the client after the program; PipeWire's ALSA plugin names its stream
-    // "PipeWire ALSA [program]". A client of the server can wait on it for ever (jack_lsp
-    // once did while the program's client came and went), so each look has a deadline.
+    // "PipeWire ALSA [program]", PulseAudio's "ALSA plug-in [program]". A client of the server
+    // can wait on it for ever (jack_lsp once did while the program's client came and went), so
+    // each look has a deadline.
     juce::StringArray command { "timeout", "-s", "KILL", "2" };
 
     if (kind == Kind::jack)
         command.addArray ({ "env", "JACK_DEFAULT_SERVER=" + name, "jack_lsp" });
-    else
+    else if (kind == Kind::pipewire)
         command.addArray ({ "env", "XDG_RUNTIME_DIR=" + folder.getChildFile ("runtime").getFullPathName(),
                             "pw-cli", "ls", "Node" });
+    else
+        command.addArray ({ "env", "PULSE_SERVER=unix:" + folder.getChildFile ("native").getFullPathName(),
+                            "pactl", "list", "sink-inputs" });
 
     if (! list.start (command))
         return {};
@@ -155,5 +166,8 @@ std::unique_ptr<SoundRecorder> SoundServer::record (int seconds) const
     if (kind == Kind::jack)
         return std::make_unique<JackCapture> (seconds, name);
 
-    return std::make_unique<PipeWireCapture> (folder.getChildFile ("runtime"), sinkName, seconds);
+    if (kind == Kind::pipewire)
+        return MonitorCapture::pipewire (folder.getChildFile ("runtime"), sinkName, seconds);
+
+    return MonitorCapture::pulseaudio (folder.getChildFile ("native"), sinkName, seconds);
 }

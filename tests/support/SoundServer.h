@@ -6,25 +6,30 @@
 #include <optional>
 
 // A sound server of one test's own, which the real program plays into and a recorder hears:
-// a headless JACK server (the dummy driver keeps real time), or a PipeWire session with a null
-// sink, reached through ALSA's "default" as on most desktops. Being the test's own, it can be
-// stopped and started again without disturbing anything else.
+// a headless JACK server (the dummy driver keeps real time), or a PipeWire session or a
+// PulseAudio daemon with a null sink, reached through ALSA's "default" as on the desktops that
+// run them. Being the test's own, it can be stopped and started again without disturbing
+// anything else.
 class SoundServer final
 {
 public:
-    enum class Kind { jack, pipewire };
+    enum class Kind { jack, pipewire, pulseaudio };
 
     explicit SoundServer (Kind);   // started at once
     ~SoundServer();                // stopped
 
-    static juce::String nameOf (Kind kind) { return kind == Kind::jack ? "JACK" : "PipeWire"; }
+    static juce::String nameOf (Kind kind)
+    {
+        return kind == Kind::jack ? "JACK" : kind == Kind::pipewire ? "PipeWire" : "PulseAudio";
+    }
 
     bool isRunning() const noexcept { return running; }
     bool start();
     void stop();     // as a server is stopped or crashes: clients are left without it
 
     // Points a program at this server and no other: a program on JACK sees no ALSA device
-    // (the test display's ALSA configuration has none), one on PipeWire no JACK server.
+    // (the test display's ALSA configuration has none), one on PipeWire or PulseAudio no JACK
+    // server.
     void prepare (AppProcess::Options&) const;
 
     // Whether the program of this name (as its process is called) has an output stream open
@@ -36,6 +41,8 @@ public:
     std::unique_ptr<SoundRecorder> record (int seconds = 60) const;
 
 private:
+    int runScript (const juce::StringArray& arguments) const;
+
     const Kind kind;
     juce::String name;
     juce::File folder;

@@ -5,16 +5,23 @@
 #include <mutex>
 #include <thread>
 
-// Records what plays into a PipeWire session's sink, from its monitor, through pw-record.
+// Records what plays into a sound server's sink, from its monitor, through the server's own
+// recording tool (pw-record for PipeWire, parec for PulseAudio) writing 48-kHz stereo floats.
 // Times come from when the samples arrive: a sample played no later than any block holding it
 // or following it arrived, less what came between. Only later blocks are used, so samples the
 // recorder lost under load before a sound do not make it seem early.
-class PipeWireCapture final : public SoundRecorder
+class MonitorCapture final : public SoundRecorder
 {
 public:
-    // The session's runtime folder (its XDG_RUNTIME_DIR) and the sink to listen to.
-    PipeWireCapture (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds = 120);
-    ~PipeWireCapture() override;
+    // What records PipeWire's sink of this name, in the session whose XDG_RUNTIME_DIR is given.
+    static std::unique_ptr<MonitorCapture> pipewire (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds = 120);
+
+    // What records the monitor of a PulseAudio sink, on the daemon at this socket.
+    static std::unique_ptr<MonitorCapture> pulseaudio (const juce::File& socket, const juce::String& sinkName, int seconds = 120);
+
+    // The recording tool's command line, run with these variables added to the environment.
+    MonitorCapture (const std::vector<std::string>& command, const juce::StringPairArray& environment, int seconds);
+    ~MonitorCapture() override;
 
     // The sink hears whatever plays: waits until the recording flows.
     bool connectTo (const juce::String& clientName, int timeoutMs = 5000) override;

@@ -1,22 +1,39 @@
-#include "support/PipeWireCapture.h"
+#include "support/MonitorCapture.h"
 #include "support/ChildEnvironment.h"
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-PipeWireCapture::PipeWireCapture (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds)
-    : capacity ((size_t) (rate * seconds))
+std::unique_ptr<MonitorCapture> MonitorCapture::pipewire (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds)
 {
     juce::StringPairArray set;
     set.set ("XDG_RUNTIME_DIR", runtimeFolder.getFullPathName());
-    auto env = environmentWith (set);
-    auto envp = pointersTo (env);
 
-    std::vector<std::string> args { "pw-record", "--target", sinkName.toStdString(),
-                                    "-P", "{ stream.capture.sink = true }",
-                                    "--rate", "48000", "--channels", "2", "--format", "f32",
-                                    "--latency", "256", "-" };
+    return std::make_unique<MonitorCapture> (std::vector<std::string> { "pw-record", "--target", sinkName.toStdString(),
+                                                                        "-P", "{ stream.capture.sink = true }",
+                                                                        "--rate", "48000", "--channels", "2", "--format", "f32",
+                                                                        "--latency", "256", "-" },
+                                             set, seconds);
+}
+
+std::unique_ptr<MonitorCapture> MonitorCapture::pulseaudio (const juce::File& socket, const juce::String& sinkName, int seconds)
+{
+    juce::StringPairArray set;
+    set.set ("PULSE_SERVER", "unix:" + socket.getFullPathName());
+
+    return std::make_unique<MonitorCapture> (std::vector<std::string> { "parec", "-d", (sinkName + ".monitor").toStdString(),
+                                                                        "--rate=48000", "--channels=2", "--format=float32le",
+                                                                        "--latency-msec=5", "--raw" },
+                                             set, seconds);
+}
+
+MonitorCapture::MonitorCapture (const std::vector<std::string>& command, const juce::StringPairArray& environment, int seconds)
+    : capacity ((size_t) (rate * seconds))
+{
+    auto env = environmentWith (environment);
+    auto envp = pointersTo (env);
+    auto args = command;
     auto argv = pointersTo (args);
 
     int fds[2];
@@ -42,7 +59,7 @@ PipeWireCapture::PipeWireCapture (const juce::File& runtimeFolder, const juce::S
     reader = std::thread ([this] { read(); });
 }
 
-PipeWireCapture::~PipeWireCapture()
+MonitorCapture::~MonitorCapture()
 {
     if (pid > 0)
     {
@@ -57,7 +74,7 @@ PipeWireCapture::~PipeWireCapture()
         close (pipeFd);
 }
 
-void PipeWireCapture::read()
+void MonitorCapture::read()
 {
     std::vector<float> frames (2 * 4096);
     std::vector<char> pending;
@@ -93,7 +110,7 @@ void PipeWireCapture::read()
     }
 }
 
-bool PipeWireCapture::connectTo (const juce::String&, int timeoutMs)
+bool MonitorCapture::connectTo (const juce::String&, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
@@ -112,7 +129,7 @@ bool PipeWireCapture::connectTo (const juce::String&, int timeoutMs)
     return false;
 }
 
-juce::int64 PipeWireCapture::timeOf (size_t sample) const
+juce::int64 MonitorCapture::timeOf (size_t sample) const
 {
     std::lock_guard<std::mutex> guard (lock);
     auto start = std::numeric_limits<juce::int64>::max();
@@ -124,7 +141,7 @@ juce::int64 PipeWireCapture::timeOf (size_t sample) const
     return start + (juce::int64) ((double) sample * 1.0e6 / rate);
 }
 
-std::vector<float> PipeWireCapture::samples() const
+std::vector<float> MonitorCapture::samples() const
 {
     std::lock_guard<std::mutex> guard (lock);
     return recording;
