@@ -450,12 +450,13 @@ void AlarmPlayer::checkOutput (bool retryNow)
 
     if (deviceManager.getCurrentAudioDevice() != nullptr)
     {
-        const auto frames = framesPlayed.load();
-        const auto seconds = (nowMs - spanStartMs) / 1000.0;
-        const auto verdict = DeviceHealth::judge (frames - spanStartFrames, seconds, sampleRate.load(), blockSize.load());
+        const auto [frames, seconds] = span.look (nowMs, framesPlayed.load());
+        auto verdict = DeviceHealth::judge (frames, seconds, sampleRate.load(), blockSize.load());
 
-        if (seconds >= 1.0)
-            startSpan();
+        // A stream that plays a bell is kept while it moves at all: reopening it would cut the
+        // bell, and owe it again from its first strike.
+        if (verdict == DeviceHealth::Verdict::tooSlow && frames > 0 && isPlaying())
+            verdict = DeviceHealth::Verdict::healthy;
 
         if (verdict == DeviceHealth::Verdict::healthy && isOutputRunning())
         {
@@ -508,8 +509,7 @@ void AlarmPlayer::outputRuns()
 
 void AlarmPlayer::startSpan()
 {
-    spanStartMs = juce::Time::getMillisecondCounterHiRes();
-    spanStartFrames = framesPlayed.load();
+    span.restart (juce::Time::getMillisecondCounterHiRes(), framesPlayed.load());
 }
 
 bool AlarmPlayer::reopen()

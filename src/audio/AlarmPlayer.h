@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include "audio/Bell.h"
 #include "audio/BellVoice.h"
+#include "audio/DeviceHealth.h"
 #include "audio/SoundInMemory.h"
 #include "audio/RingLedger.h"
 
@@ -14,7 +15,8 @@
 // It keeps an output running, because a person sitting with closed eyes cannot see that the
 // sound server restarted. An output that stops (a write error, its server going away, the
 // device unplugged) or whose thread races without waiting for its device is closed within a
-// second, and an output is opened again as soon as one can be: the device chosen in the
+// second, one that hangs within a few (a stream read late but moving is kept), and an output
+// is opened again as soon as one can be: the device chosen in the
 // audio settings dialog if it is there, otherwise the first device type's default, otherwise
 // the other types'. While none runs it tries every two seconds and at the start of every
 // sitting. A ring that falls while nothing can sound is played when sound returns.
@@ -184,7 +186,8 @@ private:
 
     // The message thread's: progress over the last span, when an output was last sought, and
     // when a bell could last have been asked for.
-    double spanStartMs = 0.0, lastAttemptMs = 0.0, lastBusyMs = 0.0;
+    DeviceHealth::Span span;
+    double lastAttemptMs = 0.0, lastBusyMs = 0.0;
     int restDelayMs = 30000;
 
     // Before a sitting's bell: a sink that must wake, a slow device, or a failed attempt and
@@ -194,7 +197,6 @@ private:
     // Between a sitting's bells: long enough for a bell's last block to leave the device.
     static constexpr int quietBeforeRestMs = 1000;
     bool sitting = false, bellNear = false;
-    juce::int64 spanStartFrames = 0;
 
     bool connected = false, hadOutput = false, choosingDevice = false, wanted = false, resting = false;
     juce::String chosenType, chosenOutput;

@@ -20,3 +20,22 @@ DeviceHealth::Verdict DeviceHealth::judge (juce::int64 frames, double seconds, d
 
     return Verdict::healthy;
 }
+
+void DeviceHealth::Span::restart (double nowMs, juce::int64 frames)
+{
+    looks.clear();
+    looks.emplace_back (nowMs, frames);
+}
+
+std::pair<juce::int64, double> DeviceHealth::Span::look (double nowMs, juce::int64 frames)
+{
+    if (looks.empty())
+        looks.emplace_back (nowMs, frames);
+
+    looks.emplace_back (nowMs, frames);
+
+    while (looks.size() > 2 && nowMs - looks[1].first >= span * 1000.0)
+        looks.pop_front();
+
+    return { frames - looks.front().second, (nowMs - looks.front().first) / 1000.0 };
+}
