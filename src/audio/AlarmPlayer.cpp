@@ -1,6 +1,7 @@
 #include "audio/AlarmPlayer.h"
 #include "audio/AlarmFormats.h"
 #include "audio/DeviceHealth.h"
+#include "audio/RealtimePriority.h"
 
 namespace
 {
@@ -12,6 +13,11 @@ namespace
     constexpr double retryIntervalMs = 2000.0;
 
     constexpr int readAheadSamples = 32768;
+
+    // What an ALSA output (and the sound server behind it) holds ahead of what is heard. A bell
+    // is not latency-critical: a quarter of a second rides out a thread held back on a busy
+    // machine, where JUCE's usual four periods (some 46 ms) run dry and the bell breaks up.
+    constexpr double bufferedSeconds = 0.25;
 }
 
 AlarmPlayer::AlarmPlayer()
@@ -25,6 +31,8 @@ AlarmPlayer::AlarmPlayer()
         if (text.isNotEmpty() && text.containsOnly ("0123456789"))
             value = text.getIntValue();
     };
+
+    juce::AudioIODeviceType::setALSAMinimumBufferSeconds (bufferedSeconds);
 
     fromEnvironment ("KALMORA_OUTPUT_REST_MS", restDelayMs);
     fromEnvironment ("KALMORA_BELL_WAKE_MS", wakeMarginMs);
@@ -434,6 +442,9 @@ void AlarmPlayer::timerCallback()
 
 void AlarmPlayer::handleAsyncUpdate()
 {
+    if (const auto thread = threadWantingPriority.exchange (0); thread > 0)
+        RealtimePriority::request (thread);
+
     checkOutput (false);
 }
 
@@ -472,8 +483,15 @@ void AlarmPlayer::checkOutput (bool retryNow)
         // This output has stopped. Closing it ends its thread before another one opens.
         ledger.deviceLost();
 
+        // What was heard is over; its tail would come late.
         if (! ledger.isOwed())
-            transportSource.stop(); // what was heard is over; its tail would come late
+        {
+            transportSource.cutOff();
+
+            for (auto* sound : { &alarmVoices, &intervalVoices })
+                for (auto& voice : sound->voices)
+                    voice->transport.cutOff();
+        }
 
         deviceManager.closeAudioDevice();
         retryNow = true;
@@ -572,6 +590,13 @@ void AlarmPlayer::audioDeviceIOCallbackWithContext (const float* const* inputCha
                                                     float* const* outputChannelData, int numOutputChannels,
                                                     int numSamples, const juce::AudioIODeviceCallbackContext& context)
 {
+    // The first turn of a new ALSA thread: it asks for the priority desktop audio gets.
+    if (wantsPriority.exchange (false, std::memory_order_relaxed))
+    {
+        threadWantingPriority = RealtimePriority::currentThread();
+        triggerAsyncUpdate();
+    }
+
     if (racing.load (std::memory_order_relaxed))
     {
         for (int i = 0; i < numOutputChannels; ++i)
@@ -600,7 +625,9 @@ void AlarmPlayer::audioDeviceIOCallbackWithContext (const float* const* inputCha
             == DeviceHealth::Verdict::tooFast)
     {
         // A thread that no longer waits for its device; each turn may cost memory in the
-        // device's library. The message thread closes it at once.
+        // device's library. The message thread closes it at once; until then it must not
+        // hold a core at real-time priority.
+        RealtimePriority::dropForCurrentThread();
         racing = true;
         triggerAsyncUpdate();
     }
@@ -617,6 +644,8 @@ void AlarmPlayer::audioDeviceAboutToStart (juce::AudioIODevice* device)
     blockSize = device->getCurrentBufferSizeSamples();
     paceStartTicks = 0;
     racing = false;
+    // JACK's thread is libjack's, which gets its priority with the server's.
+    wantsPriority = device->getTypeName() != "JACK";
 
     sourcePlayer.audioDeviceAboutToStart (device);
 }

@@ -184,6 +184,10 @@ private:
     // The audio thread's own measure of its pace, so a racing thread is caught at once.
     juce::int64 paceStartTicks = 0, paceStartFrames = 0;
 
+    // A new output's thread, to be given real-time priority from the message thread.
+    std::atomic<bool> wantsPriority { false };
+    std::atomic<pid_t> threadWantingPriority { 0 };
+
     // The message thread's: progress over the last span, when an output was last sought, and
     // when a bell could last have been asked for.
     DeviceHealth::Span span;

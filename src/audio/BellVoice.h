@@ -11,13 +11,28 @@ public:
     void strike (float strikeLevel)
     {
         level = strikeLevel;
+        cut = false;
         setPosition (0.0);
         start();
+    }
+
+    // Stops with no fade-out block: the output that played it is gone, and the transport's
+    // fade would sound at the start of the next one, a click cut from the middle of the bell.
+    void cutOff()
+    {
+        cut = isPlaying();
+        stop();
     }
 
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
     {
         juce::AudioTransportSource::getNextAudioBlock (info);
+
+        if (cut.exchange (false, std::memory_order_relaxed))
+        {
+            info.clearActiveBufferRegion();
+            return;
+        }
 
         const auto now = level.load (std::memory_order_relaxed);
 
@@ -27,4 +42,5 @@ public:
 
 private:
     std::atomic<float> level { 1.0f };
+    std::atomic<bool> cut { false };
 };
