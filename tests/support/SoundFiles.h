@@ -27,6 +27,28 @@ namespace SoundFiles
         return file;
     }
 
+    // A steady tone sweeping from `fromHz` to `toHz`, 0.5 peak: it never repeats itself, so a
+    // sound heard again from its start is told from its own continuation, and a gap shows.
+    inline juce::File writeSweep (const juce::File& file, double fromHz, double toHz, double seconds, double sampleRate = 44100.0)
+    {
+        file.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file),
+                                                                              sampleRate, 1, 16, {}, 0));
+        const auto n = (int) (seconds * sampleRate);
+        juce::AudioBuffer<float> buffer (1, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto t = i / sampleRate;
+            const auto phase = juce::MathConstants<double>::twoPi * (fromHz * t + (toHz - fromHz) * t * t / (2.0 * seconds));
+            buffer.setSample (0, i, 0.5f * (float) std::sin (phase));
+        }
+
+        writer->writeFromAudioSampleBuffer (buffer, 0, n);
+        return file;
+    }
+
     // Converts with ffmpeg; the codec follows the extension. A conversion that fails throws,
     // so a test never goes on with a file that is not there (a test framework reports it).
     inline juce::File convert (const juce::File& source, const juce::File& target)

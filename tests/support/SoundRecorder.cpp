@@ -2,6 +2,52 @@
 
 std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
 {
+    std::vector<juce::int64> result;
+
+    for (auto sample : onsetSamples (findRepeats))
+        result.push_back (timeOf (sample));
+
+    return result;
+}
+
+SoundRecorder::Whole SoundRecorder::wholeFrom (size_t start, double level, double within) const
+{
+    const auto data = samples();
+    const auto window = (size_t) (sampleRate() / 1000.0);
+    const auto end = std::min (data.size(), start + (size_t) (within * sampleRate()));
+    std::optional<size_t> first, last;
+    size_t quiet = 0, longestQuiet = 0;
+
+    for (size_t w = start; window > 0 && w + window <= end; w += window)
+    {
+        double sum = 0.0;
+
+        for (size_t i = w; i < w + window; ++i)
+            sum += (double) data[i] * data[i];
+
+        if (std::sqrt (sum / (double) window) >= level)
+        {
+            if (! first)
+                first = w;
+
+            last = w + window;
+            longestQuiet = std::max (longestQuiet, quiet);
+            quiet = 0;
+        }
+        else if (first)
+        {
+            quiet += window;
+        }
+    }
+
+    if (! first)
+        return {};
+
+    return { (double) (*last - *first) / sampleRate(), 1000.0 * (double) longestQuiet / sampleRate() };
+}
+
+std::vector<size_t> SoundRecorder::onsetSamples (bool findRepeats) const
+{
     const auto data = samples();
     const auto window = (size_t) (sampleRate() * 0.005);
     std::vector<double> rms;
@@ -80,10 +126,5 @@ std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
         if (merged.empty() || sample > merged.back() + window * 40)
             merged.push_back (sample);
 
-    std::vector<juce::int64> result;
-
-    for (auto sample : merged)
-        result.push_back (timeOf (sample));
-
-    return result;
+    return merged;
 }

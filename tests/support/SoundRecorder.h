@@ -34,6 +34,15 @@ public:
     // own tail (a sound with a changing envelope, like a bell).
     std::vector<juce::int64> onsets (bool findRepeats = false) const;
 
+    // The same, as positions in samples().
+    std::vector<size_t> onsetSamples (bool findRepeats = false) const;
+
+    // How a steady sound starting at `start` was heard: how long it lasted above `level` (on
+    // its level over each millisecond) within `within` seconds, and the longest stretch inside
+    // it below that level.
+    struct Whole { double seconds = 0.0; double longestGapMs = 0.0; };
+    Whole wholeFrom (size_t start, double level, double within) const;
+
 protected:
     // When the recorded sample at this position was played.
     virtual juce::int64 timeOf (size_t sample) const = 0;
