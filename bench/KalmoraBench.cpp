@@ -297,20 +297,27 @@ namespace
 
 namespace
 {
-    // Where the program plays: the JACK server bench/run.sh started, or a PipeWire session.
+    // Where the program plays: the JACK server bench/run.sh started, a PipeWire session or a
+    // PulseAudio daemon.
     struct Output
     {
         juce::String name = "JACK";
         juce::StringPairArray environment;
         juce::StringArray unset;
         std::vector<pid_t> servers;
-        juce::File session;   // PipeWire's
+        juce::File session;   // PipeWire's or PulseAudio's
 
-        // Hears what the program plays: its JACK client, or the PipeWire session's sink.
+        bool isPulseAudio() const { return name == "PulseAudio"; }
+        juce::String pulseServer() const { return "unix:" + session.getChildFile ("native").getFullPathName(); }
+
+        // Hears what the program plays: its JACK client, or the session's sink.
         std::unique_ptr<SoundRecorder> recorder (int seconds) const
         {
             if (session == juce::File())
                 return std::make_unique<JackCapture> (seconds);
+
+            if (isPulseAudio())
+                return MonitorCapture::pulseaudio (session.getChildFile ("native"), "kalmora-sink", seconds);
 
             return MonitorCapture::pipewire (session.getChildFile ("runtime"), "kalmora-sink", seconds);
         }
@@ -318,10 +325,11 @@ namespace
         // Whether the program has a stream on the server now.
         bool hasStream() const
         {
-            const auto list = session == juce::File()
-                ? TestDisplay::run ({ "jack_lsp" })
-                : TestDisplay::run ({ "env", "XDG_RUNTIME_DIR=" + session.getChildFile ("runtime").getFullPathName(),
-                                      "pw-cli", "ls", "Node" });
+            const auto list = session == juce::File() ? TestDisplay::run ({ "jack_lsp" })
+                            : isPulseAudio()          ? TestDisplay::run ({ "env", "PULSE_SERVER=" + pulseServer(),
+                                                                            "pactl", "list", "sink-inputs" })
+                                                      : TestDisplay::run ({ "env", "XDG_RUNTIME_DIR=" + session.getChildFile ("runtime").getFullPathName(),
+                                                                            "pw-cli", "ls", "Node" });
 
             return list.containsIgnoreCase ("Kalmora:") || list.containsIgnoreCase ("[kalmora]");
         }
@@ -340,6 +348,19 @@ namespace
         for (auto* process : { "pipewire", "wireplumber" })
             output.servers.push_back ((pid_t) session.getChildFile (juce::String (process) + ".pid").loadFileAsString().getIntValue());
 
+        return output;
+    }
+
+    Output pulseAudioOutput (const juce::File& session)
+    {
+        Output output;
+        output.name = "PulseAudio";
+        output.session = session;
+        output.environment.set ("PULSE_SERVER", output.pulseServer());
+        output.environment.set ("JACK_DEFAULT_SERVER", "kalmora-bench-none");
+        output.environment.set ("JACK_NO_START_SERVER", "1");
+        output.environment.set ("ALSA_CONFIG_PATH", session.getChildFile ("alsa.conf").getFullPathName());
+        output.servers.push_back ((pid_t) session.getChildFile ("pulseaudio.pid").loadFileAsString().getIntValue());
         return output;
     }
 
@@ -363,7 +384,9 @@ namespace
     {
         const auto withServer = ! output.servers.empty();
         std::cout << "\ncost over " << seconds << " s on " << output.name
-                  << (withServer ? " (the server: pipewire and wireplumber together)" : "") << "\n"
+                  << (withServer ? (output.isPulseAudio() ? " (the server: the pulseaudio daemon)"
+                                                 : " (the server: pipewire and wireplumber together)")
+                             : "") << "\n"
                   << std::left << std::setw (30) << "state" << std::right << std::setw (11) << "Kalmora %"
                   << std::setw (12) << "switches/s" << std::setw (11) << "KTimer %" << std::setw (12) << "switches/s"
                   << std::setw (8) << "ratio" << std::setw (11) << "Xvfb %"
@@ -429,7 +452,7 @@ int main (int argc, char** argv)
     int runs = 5;
     bool longRun = false, withPeer = true;
     double seconds = 30.0;
-    juce::File pipeWireSession;
+    juce::File pipeWireSession, pulseAudioSession;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -438,12 +461,15 @@ int main (int argc, char** argv)
         if (arg == "--runs" && i + 1 < argc)          runs = juce::jmax (1, juce::String (argv[++i]).getIntValue());
         else if (arg == "--seconds" && i + 1 < argc)  seconds = juce::jmax (1.0, juce::String (argv[++i]).getDoubleValue());
         else if (arg == "--pipewire" && i + 1 < argc) pipeWireSession = juce::File (juce::String (argv[++i]));
+        else if (arg == "--pulseaudio" && i + 1 < argc) pulseAudioSession = juce::File (juce::String (argv[++i]));
         else if (arg == "--long")                     longRun = true;
         else if (arg == "--no-peer")                  withPeer = false;
     }
 
     withPeer = withPeer && Peer::program().isNotEmpty();
-    const auto output = pipeWireSession == juce::File() ? Output() : pipeWireOutput (pipeWireSession);
+    const auto output = pipeWireSession != juce::File()   ? pipeWireOutput (pipeWireSession)
+                      : pulseAudioSession != juce::File() ? pulseAudioOutput (pulseAudioSession)
+                                                          : Output();
 
     const auto scratch = enterScratchHome ("kalmora-bench-home");
 
