@@ -7,13 +7,16 @@
 
 std::unique_ptr<MonitorCapture> MonitorCapture::pipewire (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds)
 {
+    // The quantum a desktop's PipeWire runs at. A smaller one asked for here sets the whole
+    // graph's, the program's stream included: at 256 frames a busy machine lost a quantum of
+    // the recording now and then, a bell heard 21 ms short with no gap.
     juce::StringPairArray set;
     set.set ("XDG_RUNTIME_DIR", runtimeFolder.getFullPathName());
 
     return std::make_unique<MonitorCapture> (std::vector<std::string> { "pw-record", "--target", sinkName.toStdString(),
                                                                         "-P", "{ stream.capture.sink = true }",
                                                                         "--rate", "48000", "--channels", "2", "--format", "f32",
-                                                                        "--latency", "256", "-" },
+                                                                        "--latency", "1024", "-" },
                                              set, seconds);
 }
 
