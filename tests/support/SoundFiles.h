@@ -7,10 +7,9 @@
 // by ffmpeg, the way a person's files are made.
 namespace SoundFiles
 {
-    // A sine tone at `frequency`, `seconds` long, at `sampleRate`, 16-bit mono, 0.5 peak; with
-    // a `decaySeconds`, it fades as a struck bell does (its level falls by e in that time).
-    inline juce::File writeTone (const juce::File& file, double frequency, double seconds, double sampleRate = 44100.0,
-                                 double decaySeconds = 0.0)
+    // A 16-bit mono WAV of `seconds` at `sampleRate`, each sample given by `at (seconds)`.
+    template <typename SampleAt>
+    juce::File writeMono (const juce::File& file, double seconds, double sampleRate, SampleAt at)
     {
         file.deleteFile();
         juce::WavAudioFormat wav;
@@ -20,33 +19,32 @@ namespace SoundFiles
         juce::AudioBuffer<float> buffer (1, n);
 
         for (int i = 0; i < n; ++i)
-            buffer.setSample (0, i, 0.5f * (float) (std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate)
-                                                    * (decaySeconds > 0.0 ? std::exp (-i / sampleRate / decaySeconds) : 1.0)));
+            buffer.setSample (0, i, (float) at (i / sampleRate));
 
         writer->writeFromAudioSampleBuffer (buffer, 0, n);
         return file;
+    }
+
+    // A sine tone at `frequency`, `seconds` long, at `sampleRate`, 16-bit mono, 0.5 peak; with
+    // a `decaySeconds`, it fades as a struck bell does (its level falls by e in that time).
+    inline juce::File writeTone (const juce::File& file, double frequency, double seconds, double sampleRate = 44100.0,
+                                 double decaySeconds = 0.0)
+    {
+        return writeMono (file, seconds, sampleRate, [=] (double t)
+        {
+            return 0.5 * std::sin (juce::MathConstants<double>::twoPi * frequency * t)
+                       * (decaySeconds > 0.0 ? std::exp (-t / decaySeconds) : 1.0);
+        });
     }
 
     // A steady tone sweeping from `fromHz` to `toHz`, 0.5 peak: it never repeats itself, so a
     // sound heard again from its start is told from its own continuation, and a gap shows.
     inline juce::File writeSweep (const juce::File& file, double fromHz, double toHz, double seconds, double sampleRate = 44100.0)
     {
-        file.deleteFile();
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file),
-                                                                              sampleRate, 1, 16, {}, 0));
-        const auto n = (int) (seconds * sampleRate);
-        juce::AudioBuffer<float> buffer (1, n);
-
-        for (int i = 0; i < n; ++i)
+        return writeMono (file, seconds, sampleRate, [=] (double t)
         {
-            const auto t = i / sampleRate;
-            const auto phase = juce::MathConstants<double>::twoPi * (fromHz * t + (toHz - fromHz) * t * t / (2.0 * seconds));
-            buffer.setSample (0, i, 0.5f * (float) std::sin (phase));
-        }
-
-        writer->writeFromAudioSampleBuffer (buffer, 0, n);
-        return file;
+            return 0.5 * std::sin (juce::MathConstants<double>::twoPi * (fromHz * t + (toHz - fromHz) * t * t / (2.0 * seconds)));
+        });
     }
 
     // Converts with ffmpeg; the codec follows the extension. A conversion that fails throws,
