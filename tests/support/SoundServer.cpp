@@ -118,9 +118,9 @@ void SoundServer::prepare (AppProcess::Options& options) const
     // ALSA of its own whose "default" is this session, whatever the machine's configuration.
     options.environment.set ("ALSA_CONFIG_PATH", folder.getChildFile ("alsa.conf").getFullPathName());
 
-    // PipeWire's ALSA plugin leaves allocations behind in libraries that are unloaded before
-    // the process ends, where LeakSanitizer can no longer name them to suppress them: in the
-    // sanitizer build a program on PipeWire is not leak-checked (one on JACK still is).
+    // PipeWire's and PulseAudio's ALSA plugins leave allocations behind in libraries that are
+    // unloaded before the process ends, where LeakSanitizer can no longer name them to suppress
+    // them: in the sanitizer build a program on either is not leak-checked (one on JACK still is).
     if (const auto* asan = getenv ("ASAN_OPTIONS"))
         options.environment.set ("ASAN_OPTIONS", juce::String (asan) + ":detect_leaks=0");
 }
