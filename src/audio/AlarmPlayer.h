@@ -16,9 +16,8 @@
 // sound server restarted. An output that stops (a write error, its server going away, the
 // device unplugged) or whose thread races without waiting for its device is closed within a
 // second, one that hangs within a few (a stream read late but moving is kept), and an output
-// is opened again as soon as one can be: the device chosen in the
-// audio settings dialog if it is there, otherwise the first device type's default, otherwise
-// the other types'. While none runs it tries every two seconds and at the start of every
+// is opened again as soon as one can be: the device chosen in the audio settings dialog if it
+// is there, otherwise the first device type's default, otherwise the other types'. While none runs it tries every two seconds and at the start of every
 // sitting. A ring that falls while nothing can sound is played when sound returns.
 //
 // While no bell can be asked for (no sitting runs, the preferences are closed, nothing plays)
