@@ -31,8 +31,10 @@ if ! command -v pulseaudio > /dev/null && [ -x "$unpacked/usr/bin/pulseaudio" ];
     unpacked=$(cd "$unpacked" && pwd)
     daemon="$unpacked/usr/bin/pulseaudio"
     core=$(dirname "$(find "$unpacked/usr/lib" -name 'libpulsecore-*.so' | head -n 1)")
-    export LD_LIBRARY_PATH="$core${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-    modules=("--dl-search-path=$(dirname "$(find "$unpacked/usr/lib" -name module-null-sink.so | head -n 1)")")
+    # The modules share libraries of their own that sit beside them (libprotocol-native.so).
+    module_dir=$(dirname "$(find "$unpacked/usr/lib" -name module-null-sink.so | head -n 1)")
+    export LD_LIBRARY_PATH="$core:$module_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    modules=("--dl-search-path=$module_dir")
 fi
 
 alive() {
