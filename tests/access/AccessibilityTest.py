@@ -254,6 +254,15 @@ class AccessibilityTest(unittest.TestCase):
                 order.append(eventually(lambda: focused(window), 2))
             return order
 
+        def tab_to(window_name, window, name):
+            seen = [focused(window)]
+            for _ in range(12):
+                if seen[-1] == name:
+                    return
+                kalmora.keys(window_name, "Tab")
+                seen.append(eventually(lambda: focused(window), 2))
+            self.fail("Tab never reached %r; the focus went %r" % (name, seen))
+
         self.assertEqual(tab_order("Kalmora", main, 3),
                          ["click here to start/stop the timer", "click here to reset the timer",
                           "click here to start/stop the timer"])
@@ -265,8 +274,7 @@ class AccessibilityTest(unittest.TestCase):
                           "Meditation seconds"])
 
         # A focused slider takes the arrows, Page Up and Down, Home and End.
-        while focused(preferences) != "Meditation minutes":
-            kalmora.keys("Preferences", "Tab")
+        tab_to("Preferences", preferences, "Meditation minutes")
         value = find(preferences, pyatspi.ROLE_SLIDER, "Meditation minutes").queryValue()
         for key, expected in [("Up", 21.0), ("Page_Up", 27.0), ("Down", 26.0), ("End", 59.0), ("Home", 0.0)]:
             kalmora.keys("Preferences", key)
@@ -276,8 +284,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(eventually(lambda: not any(w.name == "Preferences" for w in kalmora.app)), "closed")
 
         # Space presses the focused start/stop button: the sitting begins, without a mouse.
-        while focused(main) != "click here to start/stop the timer":
-            kalmora.keys("Kalmora", "Tab")
+        tab_to("Kalmora", main, "click here to start/stop the timer")
         kalmora.keys("Kalmora", "space")
         self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED in states(start_stop), 3), "started with Space")
         time_label = find(main, pyatspi.ROLE_LABEL)

@@ -16,8 +16,15 @@ if [ -z "${KALMORA_TEST_DISPLAY:-}" ] || [ -z "${KALMORA_TEST_JACK:-}" ]; then
 fi
 
 source "$source/scripts/accessibility-bus.sh"
-trap 'kalmora_stop_accessibility_bus; rm -rf "$scratch"; [ -n "$own_machine" ] && kalmora_headless_stop' EXIT
+system_bus=""
+trap 'kalmora_stop_accessibility_bus; [ -n "$system_bus" ] && kill "$system_bus"; rm -rf "$scratch";
+      [ -n "$own_machine" ] && kalmora_headless_stop' EXIT
 kalmora_start_accessibility_bus "$scratch" on || exit 1
+
+# An empty system bus of its own: the sittings started here take no inhibitor of the machine's.
+kalmora_private_bus_conf "unix:path=$scratch/system" > "$scratch/system.conf"
+system_bus=$(dbus-daemon --config-file="$scratch/system.conf" --fork --print-pid) || exit 1
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$scratch/system"
 
 # Debian's pyatspi belongs to Debian's own interpreter; it warns of its own deprecated calls.
 cd "$source/tests/access" && KALMORA_PROGRAM="$program" PYTHONWARNINGS=ignore::DeprecationWarning \
