@@ -7,8 +7,10 @@
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/JackCapture.h"
+#include "support/OwnMounts.h"
 #include "support/ScopedTmpfs.h"
 #include "support/SoundServer.h"
+#include <pwd.h>
 
 // The real program with nowhere to write its settings, or with no HOME: it reads what it can,
 // rings on time, and keeps a change in memory.
@@ -23,12 +25,13 @@ TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
         home.createDirectory();
 
         std::unique_ptr<ScopedTmpfs> disk;
+        std::unique_ptr<OwnMounts::ScopedBind> userHome;
         auto options = startOptions();
 
         if (place == Place::readOnlyFolder || place == Place::fullDisk)
         {
             disk = std::make_unique<ScopedTmpfs> (settingsFile().getParentDirectory(), "size=64k");
-            ASSERT_TRUE (disk->mounted) << "mounting a small tmpfs needs root";
+            ASSERT_TRUE (disk->mounted) << "could not mount a small tmpfs (see the namespace message above)";
         }
 
         if (place == Place::directoryAtThePath)
@@ -42,19 +45,20 @@ TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
             disk->fill();
         else if (place == Place::noHome)
         {
-            // Without HOME the program's home is the one in the user database; in a mount
-            // namespace of its own that is this test's folder, so no real home is touched.
+            // Without HOME the program's home is the one in the user database; in this test's
+            // mount namespace that is this test's folder, so no real home is touched.
             options.withoutHome = true;
-            options.launcher = { "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                                 "mount --bind \"$1\" \"$(getent passwd \"$(id -u)\" | cut -d: -f6)\" && shift && exec \"$@\"",
-                                 "sh", home.getFullPathName() };
+            const auto* user = getpwuid (getuid());
+            ASSERT_NE (user, nullptr);
+            userHome = std::make_unique<OwnMounts::ScopedBind> (home, juce::File (user->pw_dir));
+            ASSERT_TRUE (userHome->bound) << "could not bind this test's folder over " << user->pw_dir;
         }
 
         const auto window = startShowing (options);
         ASSERT_NE (window, 0u);
         JackCapture capture (10);
         ASSERT_TRUE (capture.connectTo ("Kalmora"));
-        juce::Thread::sleep (700); // the gong loads just after start-up
+        ASSERT_TRUE (alarmLoaded());
 
         const auto countdown = KalmoraWindow::countdownArea (window);
         KalmoraWindow::clickStartStop (window);

@@ -84,7 +84,7 @@ TEST (SettingsFaults, AFullDiskOrAReadOnlyFolderKeepsValuesInMemoryAndTheOldFile
     {
         SCOPED_TRACE (place.name);
         ScopedTmpfs disk (settingsFile.getParentDirectory(), "size=64k");
-        ASSERT_TRUE (disk.mounted) << "mounting a small tmpfs needs root";
+        ASSERT_TRUE (disk.mounted) << "could not mount a small tmpfs (see the namespace message above)";
 
         juce::StringPairArray stored;
         stored.set (SettingsFile::hours.key, "2");

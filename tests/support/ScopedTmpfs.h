@@ -3,8 +3,9 @@
 #include <juce_core/juce_core.h>
 #include <sys/mount.h>
 
-// A small filesystem mounted over a folder for the length of a test (mounting needs root), to
-// make the places where settings are written full or read-only.
+// A small filesystem mounted over a folder for the length of a test, to make the places where
+// settings are written full or read-only; in the test process's own mount namespace
+// (support/OwnMounts.h).
 class ScopedTmpfs final
 {
 public:

@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "app/AppClass.h"
+#include "support/OwnMounts.h"
 #include "support/ScratchHome.h"
 #include "support/TestMachine.h"
 #include <dlfcn.h>
 
 int main (int argc, char** argv)
 {
+   #if KALMORA_TEST_OWN_MOUNTS
+    // First, while the process has one thread.
+    if (const auto problem = OwnMounts::enter(); problem.isNotEmpty())
+        std::cerr << "no mount namespace of the tests' own (" << problem << "): the tests that mount will fail\n";
+   #endif
+
     ::testing::InitGoogleTest (&argc, argv);
 
     const auto home = enterScratchHome ("kalmora-test-home");

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+// Filesystems a test mounts (a small full disk, a read-only folder, another home) are seen by
+// this process and what it starts, by nobody else, and go with it.
+namespace OwnMounts
+{
+    // Puts the process in a mount namespace of its own; as a user who is not root, in a user
+    // namespace of its own too, where they keep their ids and may mount. Only while the
+    // process has a single thread. Empty when done, otherwise why not.
+    inline juce::String enter()
+    {
+        const auto why = [] (const char* what) { return juce::String (what) + ": " + juce::String (std::strerror (errno)); };
+        const auto uid = geteuid();
+        const auto gid = getegid();
+
+        if (uid == 0)
+        {
+            if (unshare (CLONE_NEWNS) != 0)
+                return why ("a mount namespace");
+        }
+        else
+        {
+            if (unshare (CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return why ("a user namespace");
+
+            // Written in place: these files take one write each and cannot be replaced.
+            const auto write = [] (const char* file, const juce::String& text)
+            {
+                const auto fd = open (file, O_WRONLY | O_CLOEXEC);
+                const auto length = (ssize_t) text.getNumBytesAsUTF8();
+                const auto ok = fd >= 0 && ::write (fd, text.toRawUTF8(), (size_t) length) == length;
+
+                if (fd >= 0)
+                    close (fd);
+
+                return ok;
+            };
+
+            if (! write ("/proc/self/setgroups", "deny")
+                || ! write ("/proc/self/uid_map", juce::String (uid) + " " + juce::String (uid) + " 1")
+                || ! write ("/proc/self/gid_map", juce::String (gid) + " " + juce::String (gid) + " 1"))
+                return "the user namespace's ids could not be set";
+        }
+
+        if (mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return why ("private mounts");
+
+        return {};
+    }
+
+    // A folder bound over another for as long as this lives.
+    class ScopedBind final
+    {
+    public:
+        ScopedBind (const juce::File& source, const juce::File& target)
+            : where (target),
+              bound (mount (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8(),
+                            nullptr, MS_BIND, nullptr) == 0)
+        {
+        }
+
+        ~ScopedBind()
+        {
+            if (bound)
+                umount2 (where.getFullPathName().toRawUTF8(), MNT_DETACH);
+        }
+
+        const juce::File where;
+        const bool bound;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedBind)
+    };
+}
