@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P (Servers, BellsOn,
 
 // A lead-in of 1 s and a meditation of 12: interval bells every 10 s and at 4 s, in a sound of
 // their own at 70 %; the end bell of three strikes a second apart. Every bell sounds on the
-// chime's clock one tick after its moment (0-100 ms), as the end always has.
+// meditation's clock one tick after its moment (0-100 ms), as the end always has: never
+// before it, never later than its time after the chime (whose own tick may come late).
 TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
 {
     SoundServer server (GetParam());
@@ -63,8 +64,9 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
 
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    juce::Thread::sleep (700); // the alarm loads just after start-up
+    ASSERT_TRUE (alarmLoaded());
 
+    const auto clicked = SoundRecorder::now();
     KalmoraWindow::clickStartStop (window);
 
     const std::vector<double> expected { 0.0, 4.0, 10.0, 12.0, 13.0, 14.0 };
@@ -77,7 +79,8 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
     for (auto onset : onsets)
         heard << " " << juce::String ((double) (onset - onsets.front()) / 1.0e6, 3);
 
-    std::cout << SoundServer::nameOf (GetParam()) << ": bells heard at" << heard << " s after the chime\n";
+    heard << " s after the chime (the recorder missed " << juce::String (recorder->lostSeconds(), 3) << " s)";
+    std::cout << SoundServer::nameOf (GetParam()) << ": bells heard at" << heard << "\n";
     ASSERT_TRUE (heardAll) << "heard at" << heard;
     ASSERT_EQ (onsets.size(), expected.size()) << "heard at" << heard;
 
@@ -111,7 +114,8 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
         if (isStrike)
             EXPECT_NEAR (at - (double) (onsets[bell - 1] - onsets.front()) / 1.0e6, 1.0, 0.06);
         else
-            EXPECT_TRUE (at >= expected[bell] - 0.05 && at <= expected[bell] + 0.15) << at << " s";
+            EXPECT_TRUE ((double) (onsets[bell] - clicked) / 1.0e6 >= 1.0 + expected[bell] + 0.05 && at <= expected[bell] + 0.15)
+                << at << " s after the chime, heard at" << heard;
 
         const auto start = sampleOf (bell);
         EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + (size_t) (rate * 0.01), (size_t) (rate * 0.05), rate),

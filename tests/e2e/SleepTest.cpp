@@ -195,7 +195,7 @@ TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
 
         JackCapture capture;
         ASSERT_TRUE (capture.connectTo ("Kalmora"));
-        juce::Thread::sleep (700);
+        ASSERT_TRUE (alarmLoaded());
 
         const auto clicked = SoundRecorder::now();
         KalmoraWindow::clickStartStop (window);
@@ -203,14 +203,15 @@ TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
         juce::Thread::sleep (1000);
 
         // A call waiting on the bus would hold the message thread for its 2-s deadline, and the
-        // chime with it; the end comes the meditation after the chime, on the program's clock.
+        // chime with it; the end comes when the meditation is over on the program's clock, no
+        // later than a meditation after the chime.
         const auto onsets = capture.onsets (true);
         ASSERT_EQ (onsets.size(), 2u);
         const auto chime = (double) (onsets[0] - clicked) / 1.0e6;
         const auto end = (double) (onsets[1] - clicked) / 1.0e6;
         EXPECT_GE (chime, 1.1);
         EXPECT_LT (chime, 1.9) << "held up";
-        EXPECT_GE (end - chime, 2.0 - 0.05);
+        EXPECT_GE (end, 1.0 + 2.0 + 0.05);
         EXPECT_LE (end - chime, 2.0 + 0.15);
 
         quit (window);

@@ -37,7 +37,7 @@ int JackCapture::process (jack_nframes_t frames, void* self)
 {
     auto& c = *static_cast<JackCapture*> (self);
     const auto* in = static_cast<const float*> (jack_port_get_buffer (c.input, frames));
-    auto done = c.recorded.load();
+    const auto frame = jack_last_frame_time (c.client);
 
     if (c.firstTime.load() < 0)
     {
@@ -47,13 +47,28 @@ int JackCapture::process (jack_nframes_t frames, void* self)
         float period = 0;
         jack_get_cycle_times (c.client, &cycleFrames, &usecs, &nextUsecs, &period);
         // JACK keeps its own microsecond clock; the tests' clock is read beside it.
+        c.firstFrame = frame;
         c.firstTime = (juce::int64) usecs + (now() - (juce::int64) jack_get_time());
     }
 
-    const auto n = std::min ((size_t) frames, c.recording.size() - done);
-    std::copy (in, in + n, c.recording.begin() + (std::ptrdiff_t) done);
-    c.recorded = done + n;
+    // Each block where the server's frame count puts it: cycles this client missed (a busy
+    // machine) stay silent and are counted, instead of moving every later sound earlier.
+    const auto done = c.recorded.load();
+    const auto at = std::min ((size_t) (jack_nframes_t) (frame - c.firstFrame), c.recording.size());
+
+    if (at > done)
+        c.lostFrames += at - done;
+
+    const auto from = std::max (at, done);
+    const auto n = std::min ((size_t) frames - std::min ((size_t) frames, from - at), c.recording.size() - from);
+    std::copy (in + (from - at), in + (from - at) + n, c.recording.begin() + (std::ptrdiff_t) from);
+    c.recorded = from + n;
     return 0;
+}
+
+double JackCapture::lostSeconds() const
+{
+    return client != nullptr ? (double) lostFrames.load() / jack_get_sample_rate (client) : 0.0;
 }
 
 bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)

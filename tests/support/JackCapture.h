@@ -23,12 +23,13 @@ public:
 
     // Connects the named client's first output port as soon as it appears, now or later,
     // without waiting for it: for a program that opens its output only after the test moves on.
-    void follow (const juce::String& clientName);
+    void follow (const juce::String& clientName) override;
 
     // From the recorder's own client: JACK's graph as its clients see it.
     std::optional<bool> seesOutputOf (const juce::String& clientName) const override;
 
     std::vector<float> samples() const override;
+    double lostSeconds() const override;
     double sampleRate() const override;
 
 private:
@@ -44,6 +45,8 @@ private:
     jack_port_t* input = nullptr;
     std::vector<float> recording;
     std::atomic<size_t> recorded { 0 };
+    std::atomic<size_t> lostFrames { 0 };
+    jack_nframes_t firstFrame = 0;
     std::atomic<juce::int64> firstTime { -1 };
 
     std::atomic<bool> stopFollowing { false };

@@ -128,3 +128,25 @@ std::vector<size_t> SoundRecorder::onsetSamples (bool findRepeats) const
 
     return merged;
 }
+
+SoundRecorder::Heard SoundRecorder::heard (const std::vector<float>& samples, float level, size_t from)
+{
+    Heard h { samples.size(), 0, 0.0f };
+
+    for (auto i = from; i < samples.size(); ++i)
+    {
+        const auto magnitude = std::abs (samples[i]);
+        h.peak = std::max (h.peak, magnitude);
+
+        if (magnitude > level)
+        {
+            h.first = std::min (h.first, i);
+            h.last = i;
+        }
+    }
+
+    if (h.first == samples.size())
+        h = { 1, 0, h.peak };
+
+    return h;
+}

@@ -16,6 +16,10 @@ public:
     // hears whatever plays). False when nothing is heard in time.
     virtual bool connectTo (const juce::String& clientName, int timeoutMs = 5000) = 0;
 
+    // The same without waiting: hears the named program's output from whenever it appears.
+    // A sink's recorder hears everything from the start, so it has nothing to do.
+    virtual void follow (const juce::String&) {}
+
     // Whether the named program has an output on the server, as the recorder sees it without
     // asking the server anything; nothing when it cannot tell. A look that opens a client of
     // its own can hold up, or be held up by, the program opening its output.
@@ -24,6 +28,10 @@ public:
     // The recording so far, mono.
     virtual std::vector<float> samples() const = 0;
     virtual double sampleRate() const = 0;
+
+    // How much of the recording's time the recorder missed (a busy machine): kept as silence
+    // where it fell, so later sounds keep their times. Zero where the recorder cannot tell.
+    virtual double lostSeconds() const { return 0.0; }
 
     // The clock every time here is on, in microseconds: take it when the click happens. JACK
     // and PipeWire both keep time with the system's monotonic clock, as JUCE does.
@@ -42,6 +50,18 @@ public:
     // it below that level.
     struct Whole { double seconds = 0.0; double longestGapMs = 0.0; };
     Whole wholeFrom (size_t start, double level, double within) const;
+
+    // The stretch of a recording from its first sample above `level` to its last, from `from`
+    // on, and its loudest sample; empty when nothing rose above it.
+    struct Heard
+    {
+        size_t first = 0, last = 0;
+        float peak = 0.0f;
+        bool empty() const noexcept { return last < first; }
+        double seconds (double rate) const noexcept { return empty() ? 0.0 : (double) (last - first) / rate; }
+    };
+
+    static Heard heard (const std::vector<float>& samples, float level, size_t from = 0);
 
 protected:
     // When the recorded sample at this position was played.
