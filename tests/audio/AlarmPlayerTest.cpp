@@ -102,14 +102,12 @@ TEST_F (AlarmPlayerChain, PlaysAFileOfAnotherRateAtItsPitchOnceToItsEnd)
     // 1 kHz, not the 1088 Hz that playing 44.1 kHz samples at 48 kHz would give.
     const auto samples = capture.samples();
     const auto rate = capture.sampleRate();
-    size_t start = 0;
-    while (start < samples.size() && std::abs (samples[start]) < 0.1f) ++start;
-    EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + 2400, 19200, rate), 1000.0, 5.0);
+    const auto heard = SoundRecorder::heard (samples, 0.1f);
+    ASSERT_FALSE (heard.empty());
+    EXPECT_NEAR (SoundFiles::frequencyOf (samples, heard.first + 2400, 19200, rate), 1000.0, 5.0);
 
     // The sound lasts as long as the file: 0.6 s.
-    size_t end = samples.size();
-    while (end > start && std::abs (samples[end - 1]) < 0.1f) --end;
-    EXPECT_NEAR ((double) (end - start) / rate, 0.6, 0.03);
+    EXPECT_NEAR (heard.seconds (rate), 0.6, 0.03);
 }
 
 TEST_F (AlarmPlayerChain, AskingAgainWhileSoundingRestartsWithoutOverlap)
@@ -124,25 +122,10 @@ TEST_F (AlarmPlayerChain, AskingAgainWhileSoundingRestartsWithoutOverlap)
     ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! isPlaying(); }, 4000));
     MessageLoop::run (200);
 
-    const auto samples = capture.samples();
-    float peak = 0.0f;
-    size_t first = samples.size(), last = 0;
-
-    for (size_t i = 0; i < samples.size(); ++i)
-    {
-        peak = std::max (peak, std::abs (samples[i]));
-
-        if (std::abs (samples[i]) > 0.1f)
-        {
-            first = std::min (first, i);
-            last = i;
-        }
-    }
-
-    EXPECT_LT (peak, 0.55f);  // a second sound on top would reach 1.0
-    const auto heard = (double) (last - first) / capture.sampleRate();
-    EXPECT_GT (heard, 1.3);    // 0.4 s, then the whole second again
-    EXPECT_LT (heard, 1.5);
+    const auto heard = SoundRecorder::heard (capture.samples(), 0.1f);
+    EXPECT_LT (heard.peak, 0.55f);  // a second sound on top would reach 1.0
+    EXPECT_GT (heard.seconds (capture.sampleRate()), 1.3);    // 0.4 s, then the whole second again
+    EXPECT_LT (heard.seconds (capture.sampleRate()), 1.5);
 }
 
 TEST_F (AlarmPlayerChain, StopThenPlayStartsFromTheBeginning)
@@ -279,9 +262,9 @@ TEST_F (AlarmPlayerChain, DeviceRestartKeepsTheSoundLoadedAndInTune)
     ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! isPlaying(); }, 4000));
 
     const auto samples = capture.samples();
-    size_t start = 0;
-    while (start < samples.size() && std::abs (samples[start]) < 0.1f) ++start;
-    EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + 2400, 19200, capture.sampleRate()), 1000.0, 5.0);
+    const auto heard = SoundRecorder::heard (samples, 0.1f);
+    ASSERT_FALSE (heard.empty());
+    EXPECT_NEAR (SoundFiles::frequencyOf (samples, heard.first + 2400, 19200, capture.sampleRate()), 1000.0, 5.0);
 }
 
 TEST_F (AlarmPlayerChain, AudioSettingsDialogShowsTheSelectorAndClosesWithEscape)
@@ -413,13 +396,26 @@ TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2500)) << "not half a minute later";
     EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
 
+    // Looked at after every tick, and every change of the device heard of: an output that
+    // opens and closes again between two looks shows too.
+    struct DeviceChanges final : juce::ChangeListener
+    {
+        explicit DeviceChanges (juce::AudioDeviceManager& d) : watched (d) { watched.addChangeListener (this); }
+        ~DeviceChanges() override { watched.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        juce::AudioDeviceManager& watched;
+        int count = 0;
+    } changes (devices);
+
     for (int tick = 0; tick < 25; ++tick)
     {
         prefs->sittingRuns (margin + 30.0 - tick * 0.1);
         MessageLoop::run (100);
+        ASSERT_EQ (devices.getCurrentAudioDevice(), nullptr) << "ticks far from the bell keep it resting: tick " << tick;
+        ASSERT_EQ (capture.seesOutputOf ("Kalmora"), std::optional<bool> (false)) << "tick " << tick;
     }
 
-    EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr) << "ticks far from the bell keep it resting";
+    EXPECT_EQ (changes.count, 0) << "opened and closed again between the looks";
 
     prefs->sittingRuns (margin - 0.05);
     EXPECT_TRUE (player.isOutputRunning()) << "at once, not at the next check";
@@ -428,9 +424,8 @@ TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach
     {
         prefs->sittingRuns (margin - 0.1 - tick * 0.1);
         MessageLoop::run (100);
+        ASSERT_TRUE (player.isOutputRunning()) << "kept open up to the bell: tick " << tick;
     }
-
-    EXPECT_TRUE (player.isOutputRunning()) << "kept open up to the bell";
 
     // The bell, and the next one far: heard whole before the output rests.
     const auto heardBefore = capture.onsets().size();

@@ -63,14 +63,8 @@ TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
         ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! prefs.getAlarmPlayer().isPlaying(); }, 3000)) << "round " << round;
         MessageLoop::run (100);
 
-        const auto samples = capture.samples();
-        size_t first = samples.size(), last = before;
-
-        for (auto i = before; i < samples.size(); ++i)
-            if (std::abs (samples[i]) > 0.1f)
-                last = i, first = std::min (first, i);
-
-        EXPECT_NEAR ((double) (last - juce::jmin (first, last)) / capture.sampleRate(), 0.5, 0.03) << "round " << round;
+        EXPECT_NEAR (SoundRecorder::heard (capture.samples(), 0.1f, before).seconds (capture.sampleRate()), 0.5, 0.03)
+            << "round " << round;
 
         prefs.playAlarm(); // torn down while it sounds
         MessageLoop::run (10);
@@ -115,15 +109,9 @@ TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReop
             ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! player.isPlaying(); }, 3000)) << "flap " << flap;
             MessageLoop::run (600);
 
-            const auto samples = capture.samples();
-            size_t first = samples.size(), last = 0;
-
-            for (size_t i = 0; i < samples.size(); ++i)
-                if (std::abs (samples[i]) > 0.1f)
-                    last = i, first = std::min (first, i);
-
             EXPECT_EQ (capture.onsets().size(), 1u) << "flap " << flap << ": the owed bell, exactly once";
-            EXPECT_NEAR ((double) (last - juce::jmin (first, last)) / capture.sampleRate(), 0.5, 0.05) << "flap " << flap;
+            EXPECT_NEAR (SoundRecorder::heard (capture.samples(), 0.1f).seconds (capture.sampleRate()), 0.5, 0.05)
+                << "flap " << flap;
         }
 
         // Torn down while it looks for an output again.

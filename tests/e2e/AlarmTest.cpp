@@ -28,17 +28,17 @@ namespace
 
         ~StreamWatch() override { stopThread (5000); }
 
-        // Whether, looked at between `from` and `to`, it was seen at least once with (or
-        // without) its stream.
-        bool seen (juce::int64 from, juce::int64 to, bool withStream) const
+        // Whether, looked at between `from` and `to`, it was seen with its stream at least once.
+        bool seenOpen (juce::int64 from, juce::int64 to) const
         {
-            const juce::ScopedLock lock (mutex);
+            return countLooks (from, to, true) > 0;
+        }
 
-            for (const auto& look : looks)
-                if (look.time >= from && look.time <= to && look.hasStream == withStream)
-                    return true;
-
-            return false;
+        // Whether it was looked at between `from` and `to` and never seen with a stream: an
+        // output that opened for a moment in between shows.
+        bool restedThroughout (juce::int64 from, juce::int64 to) const
+        {
+            return countLooks (from, to, false) > 0 && countLooks (from, to, true) == 0;
         }
 
         // Every look, as seconds after `start` with + for a stream and - for none.
@@ -54,6 +54,15 @@ namespace
         }
 
     private:
+        int countLooks (juce::int64 from, juce::int64 to, bool withStream) const
+        {
+            const juce::ScopedLock lock (mutex);
+            return (int) std::count_if (looks.begin(), looks.end(), [&] (const Look& look)
+            {
+                return look.time >= from && look.time <= to && look.hasStream == withStream;
+            });
+        }
+
         void run() override
         {
             while (! threadShouldExit())
@@ -124,7 +133,7 @@ protected:
     {
         auto options = startOptions ({}, environment);
         server.prepare (options);
-        app = std::make_unique<AppProcess> (options);
+        launch (options);
     }
 
     // The program on the server, set for a sitting of these lengths: its main window, or 0.
@@ -145,9 +154,11 @@ protected:
     }
 
     // Starts a sitting of `leadIn` and `meditation` seconds and hears it through: the chime,
-    // never before the lead-in is over, and the end alarm the meditation after it on the
-    // program's own clock (each rings one tick after its moment). Both once. How late after the
-    // click the chime comes depends on the machine and the output; the benchmark measures it.
+    // never before the lead-in is over, and the end alarm never before the meditation is, each
+    // a tick after its moment, both once. The meditation counts from the tick that saw the
+    // lead-in over, so a chime whose own tick came late on a busy machine is followed by an end
+    // less than a meditation later; the end is never later than one. How late after the click
+    // the chime comes depends on the machine and the output; the benchmark measures it.
     void ringsTwiceOnTime (SoundRecorder& recorder, unsigned long window, int leadIn, int meditation,
                            const char* what) const
     {
@@ -170,13 +181,14 @@ protected:
 
         const auto chime = (double) (onsets[0] - clicked) / 1.0e6;
         const auto end = (double) (onsets[1] - clicked) / 1.0e6;
-        std::cout << what << ": chime " << chime << " s, end alarm " << end << " s after the click\n";
-        EXPECT_GE (chime, leadIn + 0.1);
-        EXPECT_LE (chime, leadIn + 1.0) << "seconds late";
+        const auto lost = " (the recorder missed " + juce::String (recorder.lostSeconds(), 3) + " s)";
+        std::cout << what << ": chime " << chime << " s, end alarm " << end << " s after the click" << lost << "\n";
+        EXPECT_GE (chime, leadIn + 0.1) << lost;
+        EXPECT_LE (chime, leadIn + 1.0) << "seconds late" << lost;
 
-        // Each sound starts on a block of the server's (some 20 ms), the chime included.
-        EXPECT_GE (end - chime, meditation - 0.05);
-        EXPECT_LE (end - chime, meditation + 0.15);
+        // Each sound starts on a block of the server's (some 20 ms).
+        EXPECT_GE (end, leadIn + meditation + 0.05) << "the end before the meditation was over" << lost;
+        EXPECT_LE (end - chime, meditation + 0.15) << lost;
     }
 };
 
@@ -193,7 +205,7 @@ TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
 
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    juce::Thread::sleep (700); // the gong loads just after start-up
+    ASSERT_TRUE (alarmLoaded());
 
     const auto countdown = KalmoraWindow::countdownArea (window);
     TestDisplay::movePointerAway();
@@ -259,7 +271,7 @@ TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTi
     // and goes.
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    juce::Thread::sleep (700); // the alarm loads just after start-up
+    ASSERT_TRUE (alarmLoaded());
 
     for (const auto* what : { "started with the output running", "started after it rested" })
     {
@@ -278,10 +290,10 @@ TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTi
 
         // Opened 2 s before each bell (the chime a tick after the lead-in), the short bell over
         // a second after it rang.
-        EXPECT_TRUE (watch.seen (chime - seconds (3.2), chime - seconds (2.4), false)) << what << ": rests before the chime";
-        EXPECT_TRUE (watch.seen (chime - seconds (1.0), chime - seconds (0.1), true)) << what << ": open before the chime";
-        EXPECT_TRUE (watch.seen (chime + seconds (2.6), end - seconds (2.4), false)) << what << ": rests between the bells";
-        EXPECT_TRUE (watch.seen (end - seconds (1.0), end - seconds (0.1), true)) << what << ": open before the end";
+        EXPECT_TRUE (watch.restedThroughout (chime - seconds (3.2), chime - seconds (2.4))) << what << ": rests before the chime";
+        EXPECT_TRUE (watch.seenOpen (chime - seconds (1.0), chime - seconds (0.1))) << what << ": open before the chime";
+        EXPECT_TRUE (watch.restedThroughout (chime + seconds (2.6), end - seconds (2.4))) << what << ": rests between the bells";
+        EXPECT_TRUE (watch.seenOpen (end - seconds (1.0), end - seconds (0.1))) << what << ": open before the end";
 
         if (HasFailure())
             std::cout << what << ", the stream seen after the click:" << watch.describe (clicked) << "\n";
@@ -290,104 +302,91 @@ TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTi
     quit (window);
 }
 
-// The server is gone when the output wakes before the end bell and back a second later: the
-// output is sought again as after any failure, and the bell rings once, late if it must.
-TEST_P (RealProgramOn, AServerGoneAtTheWakeUpAndBackASecondLaterStillGetsTheBell)
+// The server goes away during a sitting and comes back: the output is sought again as after
+// any failure, and the end bell rings once, late if it must, as soon as it can; the program
+// is left with nothing spinning, and the next sitting rings on time.
+TEST_P (RealProgramOn, AServerGoneAndBackDuringASittingStillGetsTheEndBellOnce)
 {
-    SoundServer server (GetParam());
-    ASSERT_TRUE (server.isRunning());
-
-    auto settings = durations (0, 8);
-    useShortBell (settings);
-    writeSettings (settings);
-
-    juce::StringPairArray environment;
-    environment.set ("KALMORA_BELL_WAKE_MS", "2000");
-    startOn (server, environment);
-    const auto window = KalmoraWindow::waitFor (*app);
-    ASSERT_NE (window, 0u);
-    juce::Thread::sleep (700);
-
-    juce::int64 clicked = 0;
+    struct Outage
     {
+        const char* what;
+        int meditation;
+        const char* wakeMs;     // how long before a bell the output opens; empty: the default
+        double goneAt;          // after the click; 0: once the output rests after the chime
+        double backAt;
+    };
+
+    const Outage outages[] {
+        { "gone as the output wakes for the end bell, back a second later", 8, "2000", 0.0, 7.0 },
+        { "gone 2 s into the meditation, back a second after its end fell due", 3, "", 2.0, 4.0 },
+    };
+
+    for (const auto& outage : outages)
+    {
+        SCOPED_TRACE (outage.what);
+        SoundServer server (GetParam());
+        ASSERT_TRUE (server.isRunning());
+
+        auto settings = durations (0, outage.meditation);
+        useShortBell (settings);
+        writeSettings (settings);
+
+        juce::StringPairArray environment;
+
+        if (juce::String (outage.wakeMs).isNotEmpty())
+            environment.set ("KALMORA_BELL_WAKE_MS", outage.wakeMs);
+
+        startOn (server, environment);
+        const auto window = KalmoraWindow::waitFor (*app);
+        ASSERT_NE (window, 0u);
+        ASSERT_TRUE (alarmLoaded());
+
+        const auto clicked = SoundRecorder::now();
+        const auto untilAfterClick = [&] (double s) { return juce::jmax (0, (int) ((clicked + seconds (s) - SoundRecorder::now()) / 1000)); };
+
+        {
+            auto recorder = server.record();
+            ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+            KalmoraWindow::clickStartStop (window);
+            ASSERT_TRUE (eventually ([&] { return recorder->onsets (true).size() == 1; }, 3000)) << "the chime";
+        }
+
+        if (outage.goneAt > 0.0)
+            juce::Thread::sleep (untilAfterClick (outage.goneAt));
+        else
+            ASSERT_TRUE (eventually ([&] { return ! server.hasStreamFrom ("kalmora"); }, 4000)) << "rests after the chime";
+
+        server.stop();
+        ASSERT_GT (untilAfterClick (outage.backAt), 0);
+        juce::Thread::sleep (untilAfterClick (outage.backAt));
+        ASSERT_TRUE (server.start());
+        const auto back = SoundRecorder::now();
+
+        // Sought every two seconds, and rung once found; then nothing more.
         auto recorder = server.record();
         ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-        clicked = SoundRecorder::now();
-        KalmoraWindow::clickStartStop (window);
-        ASSERT_TRUE (eventually ([&] { return recorder->onsets (true).size() == 1; }, 3000)) << "the chime";
+        EXPECT_TRUE (eventually ([&] { return ! recorder->onsets (true).empty(); }, 6000));
+        juce::Thread::sleep (2000);
+
+        const auto onsets = recorder->onsets (true);
+        juce::String heard;
+
+        for (auto onset : onsets)
+            heard << " " << juce::String ((double) (onset - back) / 1.0e6, 3) << " s";
+
+        ASSERT_EQ (onsets.size(), 1u) << "the end bell, once; heard after the server came back:" << heard;
+        const auto due = juce::jmax (back, clicked + seconds (outage.meditation));
+        const auto late = (double) (onsets[0] - due) / 1.0e6;
+        std::cout << outage.what << ": the end bell " << late << " s after it could first ring\n";
+        EXPECT_LT (late, 3.0);
+
+        expectFlatCost (*app);
+
+        auto next = server.record();
+        ASSERT_TRUE (next->connectTo ("Kalmora"));
+        ringsTwiceOnTime (*next, window, 0, outage.meditation, "the next sitting");
+        quit (window);
     }
-
-    ASSERT_TRUE (eventually ([&] { return ! server.hasStreamFrom ("kalmora"); }, 4000)) << "rests after the chime";
-    server.stop();
-
-    // The output wakes 6 s after the click; the server is back a second later.
-    const auto untilBack = seconds (7.0) - (SoundRecorder::now() - clicked);
-    ASSERT_GT (untilBack, 0);
-    juce::Thread::sleep ((int) (untilBack / 1000));
-    ASSERT_TRUE (server.start());
-
-    auto recorder = server.record();
-    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    EXPECT_TRUE (eventually ([&] { return ! recorder->onsets (true).empty(); }, 6000));
-    juce::Thread::sleep (1500);
-
-    const auto onsets = recorder->onsets (true);
-    ASSERT_EQ (onsets.size(), 1u) << "the end bell, once";
-    const auto late = (double) (onsets[0] - clicked) / 1.0e6 - 8.0;
-    std::cout << "end bell " << late << " s after its moment\n";
-    EXPECT_LT (late, 3.0);
-
-    quit (window);
-}
-
-TEST_P (RealProgramOn, AServerBackAfterASecondRingsTheEndAlarmThatFellMeanwhile)
-{
-    SoundServer server (GetParam());
-    ASSERT_TRUE (server.isRunning());
-    const auto window = startWithSitting (server, 0, 3);
-    ASSERT_NE (window, 0u);
-
-    {
-        auto recorder = server.record();
-        ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-        juce::Thread::sleep (700);
-        const auto clicked = juce::Time::getMillisecondCounter();
-        KalmoraWindow::clickStartStop (window);
-        ASSERT_TRUE (eventually ([&] { return recorder->onsets (true).size() == 1; }, 3000)) << "the chime";
-        juce::Thread::sleep ((int) juce::jmax (0, 2000 - (int) (juce::Time::getMillisecondCounter() - clicked)));
-    }
-
-    // Gone 2 s into the meditation and back a second after its end fell due.
-    server.stop();
-    juce::Thread::sleep (2000);
-    ASSERT_TRUE (server.start());
-    const auto back = SoundRecorder::now();
-
-    auto recorder = server.record();
-    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-
-    // Sought every two seconds, and rung once found; then nothing more.
-    EXPECT_TRUE (eventually ([&] { return ! recorder->onsets (true).empty(); }, 6000));
-    juce::Thread::sleep (2500);
-
-    const auto onsets = recorder->onsets (true);
-    juce::String heard;
-
-    for (auto onset : onsets)
-        heard << " " << juce::String ((double) (onset - back) / 1.0e6, 3) << " s";
-
-    ASSERT_EQ (onsets.size(), 1u) << "the end alarm, once; heard after the server came back:" << heard;
-    const auto late = (double) (onsets[0] - back) / 1.0e6;
-    std::cout << "end alarm " << late << " s after the server came back\n";
-    EXPECT_LT (late, 3.0);
-
-    expectFlatCost (*app);
-
-    auto next = server.record();
-    ASSERT_TRUE (next->connectTo ("Kalmora"));
-    ringsTwiceOnTime (*next, window, 0, 3, "the next sitting");
-
-    quit (window);
 }
 
 TEST_P (RealProgramOn, AServerStartedAfterTheProgramIsFoundAndRings)
@@ -427,7 +426,7 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
     environment.set ("KALMORA_BELL_WAKE_MS", "3600000");
     const auto window = startWithSitting (server, 0, 600, environment);
     ASSERT_NE (window, 0u);
-    juce::Thread::sleep (700);
+    ASSERT_TRUE (alarmLoaded());
 
     // The chime, then a long meditation. A sink that was idle may take a second or two to start
     // reading (PulseAudio's null sink does): the faults begin once the chime was heard.
@@ -439,33 +438,42 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
         juce::Thread::sleep (500);
     }
 
-    // Five times down and up in ten seconds.
+    // The chime was heard before the first fault: nothing is owed, nothing plays again while
+    // the server is up between the faults, nor afterwards.
+    const auto heardNothingAgain = [&] (const SoundRecorder& recorder, const juce::String& when)
+    {
+        const auto again = recorder.onsetSamples (true);
+
+        for (auto start : again)
+            EXPECT_LT (recorder.wholeFrom (start, 0.05, 2.0).seconds, 0.3) << when << ": no bell rings twice";
+
+        // On PulseAudio a tenth of a second of the bell that sounded when the daemon first died
+        // can be heard once a stream runs again: not the transport's fade-out block, not a
+        // buffer the plugin leaves unfilled; not yet understood. Elsewhere nothing comes again.
+        if (GetParam() != SoundServer::Kind::pulseaudio)
+        {
+            EXPECT_TRUE (again.empty()) << when << ": nothing of the bell comes again";
+        }
+    };
+
+    // Five times down and up in ten seconds, each time up heard.
     for (int i = 0; i < 5; ++i)
     {
         server.stop();
         juce::Thread::sleep (1000);
         ASSERT_TRUE (server.start());
+        auto up = server.record();
+        up->follow ("Kalmora");
         juce::Thread::sleep (1000);
+        heardNothingAgain (*up, "up after fault " + juce::String (i + 1));
     }
 
     ASSERT_FALSE (app->waitForExit (10).has_value()) << "still running";
 
-    // The chime was heard before the first fault: nothing is owed, nothing plays again.
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
     expectFlatCost (*app);
-    const auto again = recorder->onsetSamples (true);
-
-    for (auto start : again)
-        EXPECT_LT (recorder->wholeFrom (start, 0.05, 2.0).seconds, 0.3) << "no bell rings twice";
-
-    // On PulseAudio a tenth of a second of the bell that sounded when the daemon first died can
-    // be heard once a stream runs again: not the transport's fade-out block, not a buffer the
-    // plugin leaves unfilled; not yet understood. Elsewhere nothing of it comes again.
-    if (GetParam() != SoundServer::Kind::pulseaudio)
-    {
-        EXPECT_TRUE (again.empty()) << "nothing of the bell comes again";
-    }
+    heardNothingAgain (*recorder, "after the faults");
 
     // Still counting.
     const auto countdown = KalmoraWindow::countdownArea (window);

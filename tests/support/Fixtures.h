@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "preferences/SettingsFile.h"
+#include "support/FileOpens.h"
 #include "support/KalmoraWindow.h"
 #include "support/ProgramHome.h"
 #include "support/SettingsDocument.h"
@@ -11,10 +13,19 @@ class RealProgram : public ::testing::Test,
                     protected ProgramHome
 {
 protected:
+    // Starts it into `app`, listening for it to open its alarm sound.
+    void launch (const AppProcess::Options& options)
+    {
+        const auto alarm = storedValue ("audioFile").value_or (
+            workingDirectory.getChildFile (SettingsFile::defaultAlarmName).getFullPathName());
+        alarmOpens = std::make_unique<FileOpens> (juce::File (alarm));
+        app = std::make_unique<AppProcess> (options);
+    }
+
     // Starts it into `app`: its main window, or 0 if none showed.
     unsigned long startShowing (const AppProcess::Options& options)
     {
-        app = std::make_unique<AppProcess> (options);
+        launch (options);
         return KalmoraWindow::waitFor (*app);
     }
 
@@ -31,6 +42,13 @@ protected:
 
     void quit (unsigned long window) { quit (*app, window); }
 
+    // The alarm sound is loaded just after start-up, on the message thread: once it was
+    // opened, a click finds it there. False if it never was.
+    bool alarmLoaded() const
+    {
+        return alarmOpens != nullptr && alarmOpens->waitForOpen (10000);
+    }
+
     void writeSettings (const juce::StringPairArray& values) const
     {
         ASSERT_TRUE (ProgramHome::writeSettings (values));
@@ -42,4 +60,5 @@ protected:
     }
 
     std::unique_ptr<AppProcess> app;
+    std::unique_ptr<FileOpens> alarmOpens;
 };
