@@ -104,6 +104,26 @@ TEST_F (BellsPanel, AnUnreadableIntervalSoundGetsTheAlarmsBoxAndFallsBackToTheAl
     EXPECT_EQ (boxes[0].title, PreferencesComponent::fileErrorTitle);
     EXPECT_FALSE (player().hasIntervalSound());
 
+    // The interval bell still rings, with the alarm's sound (a 440-Hz tone here).
+    {
+        ModalDismisser alarmBoxes;
+        prefs().getFileChooser().setCurrentFile (SoundFiles::writeTone (folder.getChildFile ("alarm.wav"), 440.0, 0.5),
+                                                 true, juce::sendNotificationSync);
+        ASSERT_TRUE (MessageLoop::runUntil ([this] { return prefs().hasAlarmLoaded(); }));
+        EXPECT_TRUE (alarmBoxes.seen.empty());
+    }
+
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
+    panel().getPlayButton (BellsComponent::intervalRow).triggerClick();
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return player().isPlaying(); }));
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! player().isPlaying(); }, 3000));
+
+    const auto samples = capture.samples();
+    const auto heard = SoundRecorder::heard (samples, 0.02f);
+    ASSERT_FALSE (heard.empty()) << "the interval bell rang";
+    EXPECT_NEAR (SoundFiles::frequencyOf (samples, heard.first + 480, 9600, capture.sampleRate()), 440.0, 10.0);
+
     EXPECT_TRUE (chooseIntervalSound (SoundFiles::writeTone (folder.getChildFile ("bell.wav"), 880.0, 0.5)).empty());
     EXPECT_TRUE (player().hasIntervalSound());
 }
@@ -118,22 +138,23 @@ TEST_F (BellsPanel, PlayRingsTheRowsBellAndStrikesDoNotCutEachOther)
     ASSERT_TRUE (chooseIntervalSound (SoundFiles::writeTone (folder.getChildFile ("bell.wav"), 880.0, 0.4)).empty());
     panel().getVolume (BellsComponent::intervalRow).setValue (50.0, juce::sendNotificationSync);
 
-    JackCapture capture;
-    ASSERT_TRUE (capture.connectTo ("Kalmora"));
-    panel().getPlayButton (BellsComponent::intervalRow).triggerClick();
-    ASSERT_TRUE (MessageLoop::runUntil ([this] { return player().isPlaying(); }));
-    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! player().isPlaying(); }, 3000));
+    {
+        JackCapture capture;
+        ASSERT_TRUE (capture.connectTo ("Kalmora"));
+        panel().getPlayButton (BellsComponent::intervalRow).triggerClick();
+        ASSERT_TRUE (MessageLoop::runUntil ([this] { return player().isPlaying(); }));
+        ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! player().isPlaying(); }, 3000));
 
-    const auto samples = capture.samples();
-    size_t start = 0;
-    float peak = 0.0f;
-    while (start < samples.size() && std::abs (samples[start]) < 0.01f) ++start;
-    for (auto s : samples) peak = std::max (peak, std::abs (s));
-
-    EXPECT_NEAR (SoundFiles::frequencyOf (samples, start + 480, 9600, capture.sampleRate()), 880.0, 10.0);
-    EXPECT_NEAR (peak, 0.5f * BellSettings::gainFor (50), 0.01f) << "at the row's volume";
+        const auto samples = capture.samples();
+        const auto heard = SoundRecorder::heard (samples, 0.01f);
+        ASSERT_FALSE (heard.empty());
+        EXPECT_NEAR (SoundFiles::frequencyOf (samples, heard.first + 480, 9600, capture.sampleRate()), 880.0, 10.0);
+        EXPECT_NEAR (heard.peak, 0.5f * BellSettings::gainFor (50), 0.01f) << "at the row's volume";
+    }
 
     // Two strikes a second apart on the 1.6-s alarm: 1.3 s in, the first still sounds.
+    JackCapture capture;
+    ASSERT_TRUE (capture.connectTo ("Kalmora"));
     panel().getStrikes (BellsComponent::endRow).setValue (2.0, juce::sendNotificationSync);
     panel().getGap().setValue (1.0, juce::sendNotificationSync);
     panel().getPlayButton (BellsComponent::endRow).triggerClick();
@@ -141,6 +162,12 @@ TEST_F (BellsPanel, PlayRingsTheRowsBellAndStrikesDoNotCutEachOther)
 
     EXPECT_TRUE (prefs().getTransport().isPlaying());
     EXPECT_GT (prefs().getTransport().getCurrentPosition(), 1.1) << "the second strike restarted the first";
+
+    // Heard from the first strike's start to the second's end: the second came a second after
+    // the first and sounded whole.
+    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! player().isPlaying(); }, 4000));
+    MessageLoop::run (100);
+    EXPECT_NEAR (SoundRecorder::heard (capture.samples(), 0.05f).seconds (capture.sampleRate()), 1.0 + 1.6, 0.05);
     EXPECT_TRUE (boxes.seen.empty());
 }
 
@@ -164,5 +191,5 @@ TEST_F (BellsPanel, TheBellsAndTheJournalShareOneFileAndAnUnreadableOneIsKept)
     window.reset();
 
     EXPECT_EQ (SettingsDocument::storedValue (practiceFile, "startVolume"), std::optional<juce::String> ("60"));
-    EXPECT_TRUE (SettingsDocument::storedValue (practiceFile, "showStreak").has_value());
+    EXPECT_EQ (SettingsDocument::storedValue (practiceFile, "showStreak"), std::optional<juce::String> ("1"));
 }

@@ -22,6 +22,9 @@ TEST_F (RealProgram, OpensCentredAndQuitsFromItsCloseButtonIgnoringArguments)
     const auto icon = TestDisplay::run ({ "xprop", "-id", juce::String (window), "_NET_WM_ICON" });
     EXPECT_TRUE (icon.contains ("Icon (128 x 128)")) << icon.substring (0, 200);
 
+    // Looked for again, for a second, before quitting: it did not open late either.
+    EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 1000), 0u) << "\"--preferences\" is not an option";
+
     // The close button sits at the right of the 20-pixel title bar, inside the 4-pixel border.
     TestDisplay::click (bounds.getX() + 583, bounds.getY() + 14);
     EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
@@ -47,7 +50,12 @@ TEST_F (RealProgram, ASecondStartOpensASecondIndependentWindow)
     auto second = start();
     const auto secondWindow = KalmoraWindow::waitFor (*second);
     ASSERT_NE (secondWindow, 0u);
-    EXPECT_NE (secondWindow, firstWindow);
+
+    // Both on the screen at once: the second did not hand over to the first and leave.
+    const auto shown = juce::StringArray::fromLines (TestDisplay::run ({ "xdotool", "search", "--onlyvisible",
+                                                                          "--name", "^Kalmora$" }).trim());
+    EXPECT_TRUE (shown.contains (juce::String (firstWindow)) && shown.contains (juce::String (secondWindow)))
+        << shown.joinIntoString (" ");
 
     // The second quits; the first goes on, and still answers: it quits when asked.
     quit (*second, secondWindow);

@@ -1,6 +1,7 @@
 // The journal of the real program: sittings it records, and the Journal window from its menu.
 #include <gtest/gtest.h>
 #include "journal/JournalFile.h"
+#include "journal/JournalSummary.h"
 #include "journal/JournalWindow.h"
 #include "preferences/PreferencesWindow.h"
 #include "support/Eventually.h"
@@ -11,9 +12,20 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     const auto journal = home.getChildFile (".Kalmora/Journal.csv");
     const auto entries = [&] { return JournalFile::read (journal).entries; };
 
-    // A sitting this morning, of forty minutes, already in the journal.
+    // A sitting earlier today, of forty minutes, already in the journal: a minute ago, or at
+    // midnight if that was less than a minute ago.
     journal.getParentDirectory().createDirectory();
-    const JournalEntry morning { (juce::int64) std::time (nullptr) - 60, 0, 2400, 2400, true };
+    const auto now = (juce::int64) std::time (nullptr);
+    const auto startOfToday = [now]
+    {
+        auto t = (time_t) now;
+        std::tm local {};
+        localtime_r (&t, &local);
+        local.tm_hour = local.tm_min = local.tm_sec = 0;
+        local.tm_isdst = -1;
+        return (juce::int64) std::mktime (&local);
+    }();
+    const JournalEntry morning { juce::jmax (now - 60, startOfToday), 0, 2400, 2400, true };
     ASSERT_TRUE (JournalFile::append (journal, { morning }).wasOk());
 
     writeSettings (durations (0, 2));
@@ -47,23 +59,28 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     ASSERT_NE (journalWindow, 0u);
     EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 300), 0u) << "the journal opens alone";
 
-    // Today's square of the calendar is shaded: the last column, in the row of today's weekday.
+    // Today's square of the calendar is shaded: the last column, in the row of today's weekday
+    // counted from the locale's first; the other days of this week have nothing.
     TestDisplay::movePointerAway();
     const auto content = TestDisplay::geometry (journalWindow).getTopLeft() + juce::Point<int> (1, 21);
     const auto shot = TestDisplay::screenshot ({ content.x, content.y, 440, 440 });
-    int darkest = 255;
+    const auto today = JournalSummary::localDay ((juce::int64) std::time (nullptr));
+    const auto todaysRow = (JournalSummary::weekday (today) - JournalSummary::localeFirstWeekday() + 7) % 7;
 
     for (int row = 0; row < 7; ++row)
     {
-        const auto pixel = shot.getPixelAt (14 + 11 * 16 + 7, 98 + row * 16 + 7);
-        darkest = juce::jmin (darkest, (int) pixel.getRed());
-    }
+        const auto red = (int) shot.getPixelAt (14 + 11 * 16 + 7, 98 + row * 16 + 7).getRed();
 
-    EXPECT_LT (darkest, 128) << "forty minutes today show dark in the calendar";
+        if (row == todaysRow)
+            EXPECT_LT (red, 128) << "forty minutes today show dark in the calendar";
+        else
+            EXPECT_GT (red, 200) << "row " << row << " of this week, today being row " << todaysRow;
+    }
 
     // Escape hides it; the program goes on.
     TestDisplay::focus (journalWindow);
     TestDisplay::keys ("Escape");
     EXPECT_TRUE (eventually ([&] { return app->waitForWindow (JournalWindow::title, 100) == 0; }, 3000));
+    EXPECT_EQ (app->waitForWindow (PreferencesWindow::title, 0), 0u) << "nor did the preferences open later";
     quit (window);
 }

@@ -2,6 +2,8 @@
 // in the middle of a sitting.
 #include <gtest/gtest.h>
 #include "journal/Journal.h"
+#include "support/Components.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTmpfs.h"
@@ -36,7 +38,7 @@ TEST (JournalFaults, AFullDiskOrAReadOnlyFolderGetsOneBoxAndLosesNoSitting)
     {
         SCOPED_TRACE (place.name);
         ScopedTmpfs disk (folder, "size=64k");
-        ASSERT_TRUE (disk.mounted) << "mounting a small tmpfs needs root";
+        ASSERT_TRUE (disk.mounted) << "could not mount a small tmpfs (see the namespace message above)";
         const auto file = folder.getChildFile ("Journal.csv");
 
         ModalDismisser boxes;
@@ -144,11 +146,21 @@ TEST_F (RealProgram, AKilledProgramLosesOnlyTheSittingInProgress)
     const juce::String before = juce::String (JournalLine::header) + "\n2026-12-15T07:30:05+01:00,1200,1200,yes\n2026-12-16T07:3";
     ASSERT_TRUE (journal.replaceWithText (before, false, false, "\n"));
 
+    // Clicked, and seen counting for over a second.
+    const auto startCounting = [] (unsigned long w)
+    {
+        const auto countdown = KalmoraWindow::countdownArea (w);
+        const auto stopped = TestDisplay::screenshot (countdown);
+        KalmoraWindow::clickStartStop (w);
+        const auto counting = eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000);
+        juce::Thread::sleep (1200);
+        return counting;
+    };
+
     writeSettings (durations (0, 600));
     auto window = startShowing();
     ASSERT_NE (window, 0u);
-    KalmoraWindow::clickStartStop (window);
-    juce::Thread::sleep (1500);
+    ASSERT_TRUE (startCounting (window));
     app->kill (SIGKILL);
     app->waitForExit (5000);
     EXPECT_EQ (journal.loadFileAsString(), before);
@@ -156,8 +168,7 @@ TEST_F (RealProgram, AKilledProgramLosesOnlyTheSittingInProgress)
     // The next sitting, cut short by quitting, still gets a line of its own.
     window = startShowing();
     ASSERT_NE (window, 0u);
-    KalmoraWindow::clickStartStop (window);
-    juce::Thread::sleep (1500);
+    ASSERT_TRUE (startCounting (window));
     quit (window);
 
     EXPECT_TRUE (journal.loadFileAsString().startsWith (before + "\n"));

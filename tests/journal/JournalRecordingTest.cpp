@@ -3,11 +3,11 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
-#include "preferences/SettingsFile.h"
 #include "journal/JournalComponent.h"
 #include "journal/JournalText.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
+#include "support/SettingsDocument.h"
 
 namespace
 {
@@ -167,7 +167,12 @@ TEST_F (JournalOfThePanel, TheWindowShowsWhatWasSatAndUpdatesWhenASittingIsRecor
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.getSummary().allTime.sittings == 2; }));
     EXPECT_EQ (window.getSummary().today.sittings, 1);
     EXPECT_EQ (window.getSummary().today.seconds, 3);
-    EXPECT_TRUE (window.getLatestLabel().getText().startsWith (JournalText::sittingLine (window.getSummary().latest[0])));
+    // The sitting just sat first, then yesterday's.
+    const auto justSat = JournalFile::read (file).entries.back();
+    EXPECT_EQ (justSat.satSeconds, 3);
+    EXPECT_TRUE (window.getLatestLabel().getText().startsWith (JournalText::sittingLine (justSat) + "\n"
+                                                                  + JournalText::sittingLine (earlier)))
+        << window.getLatestLabel().getText();
     EXPECT_TRUE (window.getLatestLabel().getText().contains ("0:03 of 0:03\n")) << "completed: no mark";
     EXPECT_EQ (window.getSummary().streak, 2);
 
@@ -177,11 +182,10 @@ TEST_F (JournalOfThePanel, TheWindowShowsWhatWasSatAndUpdatesWhenASittingIsRecor
     EXPECT_TRUE (window.getStreakLabel().isVisible());
     EXPECT_EQ (window.getStreakLabel().getText(), "2 days in a row");
 
-    const auto practice = SettingsFile::practiceOptions().getDefaultFile();
-    EXPECT_EQ (practice.getFileName(), "Practice.settings");
-    EXPECT_EQ (practice.getParentDirectory(), SettingsFile::options().getDefaultFile().getParentDirectory());
-    ASSERT_TRUE (MessageLoop::runUntil ([&] { return practice.loadFileAsString().contains ("showStreak"); }, 6000));
-    EXPECT_FALSE (SettingsFile::options().getDefaultFile().loadFileAsString().contains ("showStreak"));
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".Kalmora");
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return SettingsDocument::storedValue (folder.getChildFile ("Practice.settings"), "showStreak")
+                                                         == std::optional<juce::String> ("1"); }, 6000));
+    EXPECT_FALSE (folder.getChildFile ("Kalmora.settings").loadFileAsString().contains ("showStreak"));
 
     // Export: an exact copy, also over an existing file.
     const auto exported = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("export", ".csv");

@@ -145,6 +145,28 @@ TEST (JournalSummary, AStreakCountsDaysInARowUpToTodayOrYesterday)
         EXPECT_EQ (JournalSummary::summarise (c.entries, utc (2026, 12, 16, c.hour, 0), monday).streak, c.streak) << c.name;
 }
 
+// The file holds sittings in the order they ended, oldest first; a long sitting begun before a
+// short one ends after it. The window lists the ten begun last, the newest first.
+TEST (JournalSummary, TheLatestAreTheTenBegunLastNewestFirst)
+{
+    InTimeZone zone ("UTC");
+    std::vector<JournalEntry> inTheFile;
+
+    for (int d = 1; d <= 12; ++d)
+        inTheFile.push_back (sat (utc (2026, 12, d, 7, 0), d));
+
+    // Begun at 06:00 on the 12th, ended after the one begun at 07:00.
+    inTheFile.push_back (sat (utc (2026, 12, 12, 6, 0), 90));
+
+    const auto latest = JournalSummary::summarise (inTheFile, utc (2026, 12, 12, 12, 0), monday).latest;
+    std::vector<int> minutes;
+
+    for (const auto& e : latest)
+        minutes.push_back (e.satSeconds / 60);
+
+    EXPECT_EQ (minutes, (std::vector<int> { 12, 90, 11, 10, 9, 8, 7, 6, 5, 4 }));
+}
+
 TEST (JournalText, HoursAndMinutes)
 {
     EXPECT_EQ (JournalText::hoursAndMinutes (0), "0 min");

@@ -82,10 +82,13 @@ TEST_F (TimerPanel, RunGoesThroughLeadInAndMeditationAndEnds)
     EXPECT_EQ (label(), "00:00:02:0");
     EXPECT_GT (panel->getCountdownState().leadInRemaining, 0);
 
-    // Released, with the preferences closed, the timer stops.
+    // Released, with the preferences closed, the timer stops; a tick already on its way when
+    // it stopped rings nothing, however late it comes.
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! panel->isTimerRunning(); }));
-    advanceAndTick (5.0);
+    now += ticks (5.0);
+    panel->timerCallback();
     EXPECT_EQ (alarms, 2);
+    EXPECT_EQ (label(), "00:00:02:0");
 }
 
 TEST_F (TimerPanel, StoppingInTheLeadInRestartsItAndPausingInTheMeditationKeepsTime)
