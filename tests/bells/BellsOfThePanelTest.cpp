@@ -66,10 +66,10 @@ TEST_F (BellsOfThePanel, IntervalBellsCountTheMeditationSatThroughPausesAndStart
     startOrPause();                                  // paused at 2 s sat
     now += juce::Time::secondsToHighResolutionTicks (60.0);
     startOrPause();
-    tickFor (0.1);
+    tickFor (0.2);
     EXPECT_EQ (rungAt.size(), 1u) << "the minute paused is not sat: nothing is due yet";
 
-    tickFor (1.1);
+    tickFor (1.0);
     ASSERT_EQ (rungAt.size(), 2u);
     EXPECT_GE (rungAt[1], 3.0);
     EXPECT_LE (rungAt[1], 3.25) << "one tick after its moment";

@@ -82,11 +82,16 @@ TEST_F (TimerPanel, RunGoesThroughLeadInAndMeditationAndEnds)
     EXPECT_EQ (label(), "00:00:02:0");
     EXPECT_GT (panel->getCountdownState().leadInRemaining, 0);
 
-    // Released, with the preferences closed, the timer stops; a tick already on its way when
-    // it stopped rings nothing, however late it comes.
+    // Released, with the preferences closed, the timer stops; ticks already on their way when
+    // it stopped ring nothing, however late they come.
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! panel->isTimerRunning(); }));
-    now += ticks (5.0);
-    panel->timerCallback();
+
+    for (int late = 0; late < 3; ++late)
+    {
+        now += ticks (2.5);
+        panel->timerCallback();
+    }
+
     EXPECT_EQ (alarms, 2);
     EXPECT_EQ (label(), "00:00:02:0");
 }
