@@ -43,6 +43,19 @@ namespace
             MessageLoop::run (100);
         }
 
+        // What a row's play button plays, from the click until the player is quiet again.
+        struct Played { std::vector<float> samples; double rate = 0.0; };
+
+        Played play (BellsComponent::Row row)
+        {
+            JackCapture capture;
+            EXPECT_TRUE (capture.connectTo ("Kalmora"));
+            panel().getPlayButton (row).triggerClick();
+            EXPECT_TRUE (MessageLoop::runUntil ([this] { return player().isPlaying(); }));
+            EXPECT_TRUE (MessageLoop::runUntil ([this] { return ! player().isPlaying(); }, 3000));
+            return { capture.samples(), capture.sampleRate() };
+        }
+
         std::vector<ModalDismisser::Seen> chooseIntervalSound (const juce::File& file)
         {
             ModalDismisser boxes;
@@ -113,16 +126,10 @@ TEST_F (BellsPanel, AnUnreadableIntervalSoundGetsTheAlarmsBoxAndFallsBackToTheAl
         EXPECT_TRUE (alarmBoxes.seen.empty());
     }
 
-    JackCapture capture;
-    ASSERT_TRUE (capture.connectTo ("Kalmora"));
-    panel().getPlayButton (BellsComponent::intervalRow).triggerClick();
-    ASSERT_TRUE (MessageLoop::runUntil ([this] { return player().isPlaying(); }));
-    ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! player().isPlaying(); }, 3000));
-
-    const auto samples = capture.samples();
-    const auto heard = SoundRecorder::heard (samples, 0.02f);
+    const auto played = play (BellsComponent::intervalRow);
+    const auto heard = SoundRecorder::heard (played.samples, 0.02f);
     ASSERT_FALSE (heard.empty()) << "the interval bell rang";
-    EXPECT_NEAR (SoundFiles::frequencyOf (samples, heard.first + 480, 9600, capture.sampleRate()), 440.0, 10.0);
+    EXPECT_NEAR (SoundFiles::frequencyOf (played.samples, heard.first + 480, 9600, played.rate), 440.0, 10.0);
 
     EXPECT_TRUE (chooseIntervalSound (SoundFiles::writeTone (folder.getChildFile ("bell.wav"), 880.0, 0.5)).empty());
     EXPECT_TRUE (player().hasIntervalSound());
@@ -138,19 +145,11 @@ TEST_F (BellsPanel, PlayRingsTheRowsBellAndStrikesDoNotCutEachOther)
     ASSERT_TRUE (chooseIntervalSound (SoundFiles::writeTone (folder.getChildFile ("bell.wav"), 880.0, 0.4)).empty());
     panel().getVolume (BellsComponent::intervalRow).setValue (50.0, juce::sendNotificationSync);
 
-    {
-        JackCapture capture;
-        ASSERT_TRUE (capture.connectTo ("Kalmora"));
-        panel().getPlayButton (BellsComponent::intervalRow).triggerClick();
-        ASSERT_TRUE (MessageLoop::runUntil ([this] { return player().isPlaying(); }));
-        ASSERT_TRUE (MessageLoop::runUntil ([this] { return ! player().isPlaying(); }, 3000));
-
-        const auto samples = capture.samples();
-        const auto heard = SoundRecorder::heard (samples, 0.01f);
-        ASSERT_FALSE (heard.empty());
-        EXPECT_NEAR (SoundFiles::frequencyOf (samples, heard.first + 480, 9600, capture.sampleRate()), 880.0, 10.0);
-        EXPECT_NEAR (heard.peak, 0.5f * BellSettings::gainFor (50), 0.01f) << "at the row's volume";
-    }
+    const auto played = play (BellsComponent::intervalRow);
+    const auto heard = SoundRecorder::heard (played.samples, 0.01f);
+    ASSERT_FALSE (heard.empty());
+    EXPECT_NEAR (SoundFiles::frequencyOf (played.samples, heard.first + 480, 9600, played.rate), 880.0, 10.0);
+    EXPECT_NEAR (heard.peak, 0.5f * BellSettings::gainFor (50), 0.01f) << "at the row's volume";
 
     // Two strikes a second apart on the 1.6-s alarm: 1.3 s in, the first still sounds.
     JackCapture capture;

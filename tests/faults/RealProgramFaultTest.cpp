@@ -25,7 +25,7 @@ TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
         home.createDirectory();
 
         std::unique_ptr<ScopedTmpfs> disk;
-        std::unique_ptr<OwnMounts::ScopedBind> userHome;
+        std::unique_ptr<OwnMounts::ScopedHome> userHome;
         auto options = startOptions();
 
         if (place == Place::readOnlyFolder || place == Place::fullDisk)
@@ -50,7 +50,7 @@ TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
             options.withoutHome = true;
             const auto* user = getpwuid (getuid());
             ASSERT_NE (user, nullptr);
-            userHome = std::make_unique<OwnMounts::ScopedBind> (home, juce::File (user->pw_dir));
+            userHome = std::make_unique<OwnMounts::ScopedHome> (home, juce::File (user->pw_dir), juce::File (KALMORA_APP_PATH));
             ASSERT_TRUE (userHome->bound) << "could not bind this test's folder over " << user->pw_dir;
         }
 

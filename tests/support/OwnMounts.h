@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <vector>
 
 // Filesystems a test mounts (a small full disk, a read-only folder, another home) are seen by
 // this process and what it starts, by nobody else, and go with it.
@@ -56,26 +57,51 @@ namespace OwnMounts
         return {};
     }
 
-    // A folder bound over another for as long as this lives.
-    class ScopedBind final
+    // A folder of the test's own seen at the user database's home, for a program started
+    // without HOME, for as long as this lives. Where the program itself lies in that home (a
+    // clone in one's home), its tree is bound back in, read-only: it still starts, and nothing
+    // of it can be changed through the test's folder.
+    class ScopedHome final
     {
     public:
-        ScopedBind (const juce::File& source, const juce::File& target)
-            : where (target),
-              bound (mount (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8(),
-                            nullptr, MS_BIND, nullptr) == 0)
+        ScopedHome (const juce::File& folder, const juce::File& userHome, const juce::File& program)
         {
+            if (program.isAChildOf (userHome))
+            {
+                const auto top = userHome.getChildFile (program.getRelativePathFrom (userHome)
+                                                               .upToFirstOccurrenceOf ("/", false, false));
+                const auto inFolder = folder.getChildFile (top.getFileName());
+                inFolder.createDirectory();
+
+                if (! bind (top, inFolder, MS_BIND)
+                    || mount (nullptr, inFolder.getFullPathName().toRawUTF8(), nullptr,
+                              MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                    return;
+            }
+
+            bound = bind (folder, userHome, MS_BIND | MS_REC);
         }
 
-        ~ScopedBind()
+        ~ScopedHome()
         {
-            if (bound)
-                umount2 (where.getFullPathName().toRawUTF8(), MNT_DETACH);
+            for (auto it = mounts.rbegin(); it != mounts.rend(); ++it)
+                umount2 (it->getFullPathName().toRawUTF8(), MNT_DETACH);
         }
 
-        const juce::File where;
-        const bool bound;
+        bool bound = false;
 
-        JUCE_DECLARE_NON_COPYABLE (ScopedBind)
+    private:
+        bool bind (const juce::File& source, const juce::File& target, unsigned long flags)
+        {
+            if (mount (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8(), nullptr, flags, nullptr) != 0)
+                return false;
+
+            mounts.push_back (target);
+            return true;
+        }
+
+        std::vector<juce::File> mounts;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedHome)
     };
 }
