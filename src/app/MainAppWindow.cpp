@@ -71,7 +71,10 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
 JournalWindow& MainAppWindow::getJournalWindow()
 {
     if (journalWindow == nullptr)
+    {
         journalWindow = std::make_unique<JournalWindow> (mainComponent->getJournal(), mainComponent->getPracticeSettings());
+        mainComponent->getTooltips().watch (*journalWindow);
+    }
 
     return *journalWindow;
 }

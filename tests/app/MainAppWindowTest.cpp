@@ -2,6 +2,7 @@
 #include "app/MainAppWindow.h"
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
+#include "journal/JournalComponent.h"
 #include "journal/JournalWindow.h"
 #include "bells/BellsWindow.h"
 #include "support/TestDisplay.h"
@@ -144,6 +145,17 @@ TEST (MainAppWindow, TipsShowOverTheButtonsAndNothingWatchesTheMouseAwayFromThem
     const auto button = panel.getResetButton().getScreenBounds().getCentre();
     TestDisplay::run ({ "xdotool", "mousemove", juce::String (button.x), juce::String (button.y) });
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return visibleTips() == 1; }, 3000));
+
+    TestDisplay::movePointerAway();
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! panel.getTooltips().isActive() && visibleTips() == 0; }, 2000));
+
+    // The same over the buttons of the windows from the menu.
+    window.menuItemSelected (MainAppWindow::journalMenuItemId, 0);
+    auto& journal = window.getJournalWindow();
+    ASSERT_TRUE (TestDisplay::waitUntilDrawn (journal));
+    const auto exportButton = journal.getJournalComponent().getExportButton().getScreenBounds().getCentre();
+    TestDisplay::run ({ "xdotool", "mousemove", juce::String (exportButton.x), juce::String (exportButton.y) });
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return visibleTips() == 1; }, 3000)) << "the journal's export button";
 
     TestDisplay::movePointerAway();
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! panel.getTooltips().isActive() && visibleTips() == 0; }, 2000));
