@@ -165,11 +165,11 @@ protected:
         const auto clicked = SoundRecorder::now();
         KalmoraWindow::clickStartStop (window);
 
-        // Both bells, then a second and a half in which nothing more may come.
-        const auto heardBoth = eventually ([&] { return onsetsSince (recorder, clicked).size() >= 2; },
-                                           (leadIn + meditation) * 1000 + 5000);
+        // Both bells, then a second and a half in which nothing more may come. Only a wait: a
+        // look through a long recording can take seconds under the sanitizers, and the times
+        // below are what is checked.
+        eventually ([&] { return onsetsSince (recorder, clicked).size() >= 2; }, (leadIn + meditation) * 1000 + 10000);
         juce::Thread::sleep (1500);
-        EXPECT_TRUE (heardBoth);
 
         const auto onsets = onsetsSince (recorder, clicked);
         juce::String heard;
