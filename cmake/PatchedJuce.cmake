@@ -1,6 +1,8 @@
 # Debian's JUCE modules stay the source of truth; the build compiles a copy of them with our
-# small fixes from patches/juce applied. The copy is made again whenever a patch or the JUCE
-# version changes, and a patch that no longer applies stops the configure step.
+# small fixes from patches/juce applied (git format-patch files, one change each, in order).
+# Whole new files JUCE lacks lie under patches/juce/modules as plain sources, copied into the
+# copy before the patches, which hook them in. The copy is made again whenever a patch, a new
+# file or the JUCE version changes, and a patch that no longer applies stops the configure step.
 #
 # Include after find_package(JUCE): the module targets it made are pointed at the copy.
 
@@ -8,12 +10,15 @@ find_program(PATCH_PROGRAM patch REQUIRED)
 
 file(GLOB KALMORA_JUCE_PATCHES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/patches/juce/*.patch")
 list(SORT KALMORA_JUCE_PATCHES)
+set(new_files_dir "${PROJECT_SOURCE_DIR}/patches/juce/modules")
+file(GLOB_RECURSE KALMORA_JUCE_NEW_FILES CONFIGURE_DEPENDS "${new_files_dir}/*")
+list(SORT KALMORA_JUCE_NEW_FILES)
 
 set(patched_modules_dir "${PROJECT_BINARY_DIR}/juce-modules")
 
-# What the copy was made from: JUCE's folder and version, and every patch's content.
+# What the copy was made from: JUCE's folder and version, every patch's and new file's content.
 set(patch_stamp "${JUCE_MODULES_DIR} ${JUCE_VERSION}")
-foreach(patch_file IN LISTS KALMORA_JUCE_PATCHES)
+foreach(patch_file IN LISTS KALMORA_JUCE_PATCHES KALMORA_JUCE_NEW_FILES)
     file(SHA256 "${patch_file}" patch_hash)
     string(APPEND patch_stamp " ${patch_hash}")
 endforeach()
@@ -28,6 +33,7 @@ if(NOT previous_stamp STREQUAL patch_stamp OR NOT EXISTS "${patched_modules_dir}
     message(STATUS "Patching a copy of the JUCE modules in ${patched_modules_dir}")
     file(REMOVE_RECURSE "${patched_modules_dir}" "${stamp_file}")
     file(COPY "${JUCE_MODULES_DIR}/" DESTINATION "${patched_modules_dir}")
+    file(COPY "${new_files_dir}/" DESTINATION "${patched_modules_dir}")
 
     foreach(patch_file IN LISTS KALMORA_JUCE_PATCHES)
         execute_process(

@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P (Desktops, SleepOnEveryDesktop,
                                              Desktop { "LogindAndTheRealGtkPortal", true, Portal::gtk }),
                           [] (const auto& test) { return std::string (test.param.name); });
 
-// No bus at all, and a bus that takes the connection but never answers: the sitting rings on
-// time all the same.
+// No bus at all, a bus that takes the connection but never answers, and an accessibility bus
+// that does the same behind a working session bus: the sitting rings on time all the same.
 TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
 {
     // A socket that takes connections into its backlog and never reads or writes.
@@ -179,23 +179,36 @@ TEST_F (RealProgram, NoBusOrASilentBusNeverHoldsUpTheBell)
     silentPath.copyToUTF8 (address.sun_path, sizeof (address.sun_path));
     ASSERT_EQ (bind (silent, (sockaddr*) &address, sizeof (address)), 0);
     ASSERT_EQ (listen (silent, 16), 0);
+    const auto silentBus = "unix:path=" + silentPath;
 
-    const juce::String buses[] = { "unix:path=" + root.getChildFile ("no-bus-here").getFullPathName(),
-                                   "unix:path=" + silentPath };
+    // Accessibility switched on, its bus the silent one.
+    PrivateBus session;
+    ASSERT_TRUE (session.startMock ({ "--template", KALMORA_TEST_SUPPORT_DIR "/mock_a11y_bus.py",
+                                      "--parameters", "{\"address\": \"" + silentBus + "\"}" },
+                                    "org.a11y.Bus"));
 
-    for (const auto& bus : buses)
+    struct Buses { const char* what; juce::String system, session; };
+    const auto noBus = "unix:path=" + root.getChildFile ("no-bus-here").getFullPathName();
+    const Buses cases[] = { { "no bus", noBus, noBus },
+                            { "silent buses", silentBus, silentBus },
+                            { "a silent accessibility bus", noBus, session.getAddress() } };
+
+    for (const auto& buses : cases)
     {
-        SCOPED_TRACE (bus);
+        SCOPED_TRACE (buses.what);
         writeSettings (durations (1, 2));
         juce::StringPairArray environment;
-        environment.set ("DBUS_SYSTEM_BUS_ADDRESS", bus);
-        environment.set ("DBUS_SESSION_BUS_ADDRESS", bus);
+        environment.set ("DBUS_SYSTEM_BUS_ADDRESS", buses.system);
+        environment.set ("DBUS_SESSION_BUS_ADDRESS", buses.session);
         const auto window = startShowing ({}, environment);
         ASSERT_NE (window, 0u);
 
         JackCapture capture;
         ASSERT_TRUE (capture.connectTo ("Kalmora"));
         ASSERT_TRUE (alarmLoaded());
+
+        // By now the program has asked for the accessibility bus and is joining it.
+        juce::Thread::sleep (500);
 
         const auto clicked = SoundRecorder::now();
         KalmoraWindow::clickStartStop (window);
