@@ -17,7 +17,6 @@ target_link_libraries(kalmora_juce
         juce::juce_gui_extra
     PUBLIC
         juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         PkgConfig::JUCE_CODECS
         PkgConfig::JUCE_SYSTEMD)
@@ -31,6 +30,15 @@ target_compile_definitions(kalmora_juce
         JUCE_DISPLAY_SPLASH_SCREEN=0)
 target_compile_definitions(kalmora_juce INTERFACE
     $<TARGET_PROPERTY:kalmora_juce,COMPILE_DEFINITIONS>)
+
+# JUCE's own sources are compiled as JUCE ships them, without the warnings we ask of our code
+# (GCC 12 finds false dangling pointers in its ListenerList); everything that links the
+# library gets them. CI makes a warning in our code an error.
+option(KALMORA_WERROR "Treat a compiler warning in Kalmora's own code as an error" OFF)
+target_link_libraries(kalmora_juce INTERFACE juce::juce_recommended_warning_flags)
+if(KALMORA_WERROR)
+    target_compile_options(kalmora_juce INTERFACE -Werror)
+endif()
 if(KALMORA_SANITIZE MATCHES "undefined" OR KALMORA_FUZZ)
     # JUCE's FLAC reader shifts negative samples left: defined since C++20, and what every
     # compiler does, but undefined in C++17. JUCE also numbers untyped audio channels upwards

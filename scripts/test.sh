@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/install-deps.sh" test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug > /dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_WERROR=ON > /dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 source "$root/scripts/headless.sh"
