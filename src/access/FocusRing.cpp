@@ -12,7 +12,10 @@ FocusRing::FocusRing (juce::Component& contentToWatch)
     setInterceptsMouseClicks (false, false);
     setAccessible (false);
     setAlwaysOnTop (true);
-    content.addAndMakeVisible (this);
+
+    // Hidden, and so never painted, until a key is used: the panel's own repaints (ten a
+    // second for the time) cost nothing more.
+    content.addChildComponent (this);
     setBounds (content.getLocalBounds());
 
     // Every click in the window, before its controls take it.
@@ -58,7 +61,10 @@ juce::Rectangle<float> FocusRing::ringAround (juce::Rectangle<int> control)
 
 void FocusRing::paint (juce::Graphics& g)
 {
-    if (const auto area = focusedArea(); keyboardInUse && area.has_value())
+    if (! keyboardInUse)
+        return;
+
+    if (const auto area = focusedArea())
     {
         g.setColour (ringColour);
         g.drawRoundedRectangle (ringAround (*area), 3.0f, ringThickness);
@@ -73,7 +79,10 @@ void FocusRing::parentSizeChanged()
 void FocusRing::mouseDown (const juce::MouseEvent&)
 {
     if (std::exchange (keyboardInUse, false))
+    {
         repaintRing();
+        setVisible (false);
+    }
 }
 
 void FocusRing::globalFocusChanged (juce::Component*)
@@ -85,7 +94,10 @@ void FocusRing::globalFocusChanged (juce::Component*)
 bool FocusRing::keyPressed (const juce::KeyPress&, juce::Component*)
 {
     if (! std::exchange (keyboardInUse, true))
+    {
+        setVisible (true);
         repaintRing();
+    }
 
     return false;
 }
