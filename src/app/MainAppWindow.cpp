@@ -3,9 +3,6 @@
 #include "timer/MainComponent.h"
 #include "journal/JournalWindow.h"
 #include "bells/BellsWindow.h"
-#include "bells/BellsComponent.h"
-#include "preferences/PreferencesWindow.h"
-#include "preferences/PreferencesComponent.h"
 
 MainAppWindow::MainAppWindow()
     : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true)
@@ -23,7 +20,7 @@ MainAppWindow::MainAppWindow()
 
 MainAppWindow::~MainAppWindow()
 {
-    // They listen to the panel's journal, and play through its player.
+    // They work on the panel's sitting, and play through its player.
     journalWindow.reset();
     bellsWindow.reset();
 
@@ -71,10 +68,7 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
 JournalWindow& MainAppWindow::getJournalWindow()
 {
     if (journalWindow == nullptr)
-    {
-        journalWindow = std::make_unique<JournalWindow> (mainComponent->getJournal(), mainComponent->getPracticeSettings());
-        mainComponent->getTooltips().watch (*journalWindow);
-    }
+        journalWindow = std::make_unique<JournalWindow> (mainComponent->getSitting(), mainComponent->getTooltips());
 
     return *journalWindow;
 }
@@ -87,19 +81,14 @@ void MainAppWindow::showJournal()
 BellsWindow& MainAppWindow::getBellsWindow()
 {
     if (bellsWindow == nullptr)
-    {
-        auto& player = mainComponent->getPreferencesWindow().getPreferencesComponent().getAlarmPlayer();
-        bellsWindow = std::make_unique<BellsWindow> (mainComponent->getBells(), player);
-        bellsWindow->getBellsComponent().onChange = [this] { mainComponent->bellsChanged(); };
-        mainComponent->getTooltips().watch (*bellsWindow);
-    }
+        bellsWindow = std::make_unique<BellsWindow> (mainComponent->getSitting(), mainComponent->getTooltips());
 
     return *bellsWindow;
 }
 
 void MainAppWindow::showBells()
 {
-    mainComponent->pauseForSettings();
+    mainComponent->getSitting().requestPause();
     showAbove (getBellsWindow());
 }
 

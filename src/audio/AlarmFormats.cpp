@@ -20,3 +20,10 @@ bool AlarmFormats::isPlayable (const juce::AudioFormatReader& reader)
 
     return decoded && reader.numChannels > 0 && reader.numChannels * (bits / 8) <= frameBufferBytes;
 }
+
+juce::String AlarmFormats::wildcard()
+{
+    juce::AudioFormatManager formats;
+    registerAll (formats);
+    return formats.getWildcardForAllFormats();
+}

@@ -8,6 +8,9 @@ namespace AlarmFormats
     // this order: the first format that claims an extension and opens the file wins.
     void registerAll (juce::AudioFormatManager& manager);
 
+    // What a file chooser for an alarm sound offers: every extension of those formats.
+    juce::String wildcard();
+
     // Whether every frame of what the reader opened can be read. JUCE's WAV and AIFF readers
     // pass whole frames through a buffer of 5760 bytes: a larger frame never advances, so the
     // read loops for ever, and samples of other than 8, 16, 24 or 32 bits are never decoded.

@@ -1,6 +1,7 @@
 #include "bells/BellsComponent.h"
 #include "access/AccessibleNames.h"
 #include "audio/AlarmFormats.h"
+#include "preferences/IncDecSlider.h"
 
 namespace
 {
@@ -30,15 +31,7 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
                                    const juce::String& suffix)
     {
         auto slider = std::make_unique<juce::Slider> (name);
-        slider->setRange ((double) number.minimum, (double) number.maximum, 1.0);
-        slider->setPopupMenuEnabled (true);
-        slider->setValue ((double) value, juce::dontSendNotification);
-        slider->setSliderStyle (juce::Slider::IncDecButtons);
-        slider->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);
-        slider->setIncDecButtonsMode (juce::Slider::incDecButtonsDraggable_Vertical);
-        slider->setTextValueSuffix (suffix);
-        slider->setTitle (name);
-        slider->setWantsKeyboardFocus (true);
+        IncDecSlider::setUp (*slider, number.minimum, number.maximum, value, suffix, name);
         addAndMakeVisible (*slider);
         slider->addListener (this);
         return slider;
@@ -82,16 +75,9 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
     timesEditor = addEditor ("at", BellSettings::formatMoments (practice.intervalTimes),
                              "minutes after the start, or minutes:seconds, such as 5, 12:30, 20");
 
-    juce::String wildcard;
-    {
-        juce::AudioFormatManager formats;
-        AlarmFormats::registerAll (formats);
-        wildcard = formats.getWildcardForAllFormats();
-    }
-
     soundLabel = addLabel ("soundLabel", "sound");
     soundChooser = std::make_unique<juce::FilenameComponent> ("intervalFile", juce::File(), true, false, false,
-                                                              wildcard, juce::String(), "(the alarm sound)");
+                                                              AlarmFormats::wildcard(), juce::String(), "(the alarm sound)");
 
     if (juce::File::isAbsolutePath (practice.intervalFile))
         soundChooser->setCurrentFile (juce::File (practice.intervalFile), false, juce::dontSendNotification);

@@ -1,26 +1,18 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "desktop/SecondaryWindow.h"
 
-class Bells;
+class Sitting;
 class BellsComponent;
-class AlarmPlayer;
 
-// The non-modal window around the Bells panel, in the preferences window's look. Closing or
-// Escape only hides it.
-class BellsWindow final : public juce::DialogWindow,
-                          public juce::KeyListener
+// The Bells window: the Bells panel, working on the sitting's bells; each change readies the
+// sitting's player.
+class BellsWindow final : public SecondaryWindow
 {
 public:
     static constexpr const char* title = "Bells";
 
-    BellsWindow (Bells&, AlarmPlayer&);
-    ~BellsWindow() override;
-
-    void closeButtonPressed() override;
-
-    using juce::DialogWindow::keyPressed;
-    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    BellsWindow (Sitting&, TooltipsOnHover&);
 
     BellsComponent& getBellsComponent() noexcept { return *bellsComponent; }
 

@@ -1,47 +1,20 @@
 #include "journal/JournalWindow.h"
 #include "journal/JournalComponent.h"
-#include "desktop/AppIcon.h"
+#include "sitting/Sitting.h"
 
-JournalWindow::JournalWindow (Journal& journal, juce::PropertySet& practiceSettings)
-    : juce::DialogWindow (title, juce::Colours::ivory, true, true)
+JournalWindow::JournalWindow (Sitting& sitting, TooltipsOnHover& tooltips)
+    : SecondaryWindow (title)
 {
-    journalComponent = new JournalComponent (journal, practiceSettings);
+    journalComponent = new JournalComponent (sitting.getJournal(), sitting.getPracticeSettings());
     journalComponent->setSize (440, 440);
-    setContentOwned (journalComponent, true);
-    setResizable (false, false);
-    setTitleBarHeight (20);
-    addKeyListener (this);
-
-    AppIcon::applyTo (*this);
-}
-
-JournalWindow::~JournalWindow()
-{
-    clearContentComponent();
-    journalComponent = nullptr;
-}
-
-void JournalWindow::closeButtonPressed()
-{
-    setVisible (false);
+    setUp (journalComponent, true, &tooltips);
 }
 
 void JournalWindow::visibilityChanged()
 {
-    juce::DialogWindow::visibilityChanged();
+    SecondaryWindow::visibilityChanged();
 
     // The panel read the file when it was made, just before it was first shown.
     if (isVisible() && journalComponent != nullptr && std::exchange (shownBefore, true))
         journalComponent->refresh();
-}
-
-bool JournalWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
-{
-    if (key.getKeyCode() == juce::KeyPress::escapeKey)
-    {
-        setVisible (false);
-        return true;
-    }
-
-    return false;
 }

@@ -1,26 +1,20 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "desktop/SecondaryWindow.h"
 
-class Journal;
+class Sitting;
 class JournalComponent;
 
-// The non-modal window around the journal panel, in the preferences window's look. Closing or
-// Escape only hides it; it reads the journal again each time it is shown.
-class JournalWindow final : public juce::DialogWindow,
-                            public juce::KeyListener
+// The Journal window: the journal panel of the sitting's journal. It reads the journal again
+// each time it is shown.
+class JournalWindow final : public SecondaryWindow
 {
 public:
     static constexpr const char* title = "Journal";
 
-    JournalWindow (Journal&, juce::PropertySet& practiceSettings);
-    ~JournalWindow() override;
+    JournalWindow (Sitting&, TooltipsOnHover&);
 
-    void closeButtonPressed() override;
     void visibilityChanged() override;
-
-    using juce::DialogWindow::keyPressed;
-    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     JournalComponent& getJournalComponent() noexcept { return *journalComponent; }
 

@@ -2,19 +2,15 @@
 #include "access/AccessibleNames.h"
 #include "preferences/DurationText.h"
 #include "preferences/PreferencesLayout.h"
+#include "preferences/IncDecSlider.h"
 #include "preferences/SettingsFile.h"
 #include "audio/AlarmFormats.h"
 
 PreferencesComponent::PreferencesComponent()
 {
-    juce::String wildcard;
-    {
-        juce::AudioFormatManager formats;
-        AlarmFormats::registerAll (formats);
-        wildcard = formats.getWildcardForAllFormats();
-    }
+    const auto wildcard = AlarmFormats::wildcard();
 
-    settings = SettingsFile::open();
+    settings.open (SettingsFile::options());
 
     instructionsLabel = std::make_unique<juce::Label> ("instructionsLabel",
         "Kalmora v" KALMORA_VERSION "\n=========\ntop button - start/stop \nbottom button - reset\n");
@@ -126,31 +122,18 @@ PreferencesComponent::~PreferencesComponent()
         label->reset();
 
     // Writes any change not yet written.
-    settings.reset();
+    settings.close();
 }
 
 juce::PropertySet& PreferencesComponent::getSettings() noexcept
 {
-    if (settings != nullptr)
-        return *settings;
-
-    return memorySettings;
+    return settings.get();
 }
 
 void PreferencesComponent::setUpSlider (juce::Slider& slider, const SettingsFile::Duration& duration,
                                         const juce::String& suffix, const juce::String& title)
 {
-    // What a screen reader calls it; Tab reaches it, and the arrow keys change it.
-    slider.setTitle (title);
-    slider.setWantsKeyboardFocus (true);
-
-    slider.setRange (0.0, (double) duration.maximum, 1.0);
-    slider.setPopupMenuEnabled (true);
-    slider.setValue ((double) SettingsFile::readDuration (getSettings(), duration), juce::dontSendNotification);
-    slider.setSliderStyle (juce::Slider::IncDecButtons);
-    slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);
-    slider.setIncDecButtonsMode (juce::Slider::incDecButtonsDraggable_Vertical);
-    slider.setTextValueSuffix (suffix);
+    IncDecSlider::setUp (slider, 0, duration.maximum, SettingsFile::readDuration (getSettings(), duration), suffix, title);
 }
 
 void PreferencesComponent::storeSlider (const juce::Slider& slider, const SettingsFile::Duration& duration)

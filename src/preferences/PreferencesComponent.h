@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include "audio/AlarmPlayer.h"
 #include "preferences/SettingsFile.h"
+#include "preferences/SettingsStore.h"
 #include "access/FocusRing.h"
 
 // The preferences panel: the five duration sliders stored in the settings file, the alarm
@@ -75,8 +76,7 @@ private:
 
     std::unique_ptr<juce::Label> instructionsLabel, fileLabel, preTimerLabel, timerLabel, authorLabel;
 
-    std::unique_ptr<juce::PropertiesFile> settings;
-    juce::PropertySet memorySettings; // used only when no settings file can be made
+    SettingsStore settings;
 
     // Detached from its device first thing in the destructor, before any widget goes.
     AlarmPlayer alarmPlayer;

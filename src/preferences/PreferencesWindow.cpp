@@ -1,17 +1,11 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
-#include "desktop/AppIcon.h"
 
 PreferencesWindow::PreferencesWindow()
-    : juce::DialogWindow (title, juce::Colours::ivory, true, true)
+    : SecondaryWindow (title)
 {
     preferencesComponent = new PreferencesComponent();
-    setContentOwned (preferencesComponent, false);
-    setResizable (false, false);
-    setTitleBarHeight (20);
-    addKeyListener (this);
-
-    AppIcon::applyTo (*this);
+    setUp (preferencesComponent, false);
 }
 
 PreferencesWindow::~PreferencesWindow()
@@ -21,30 +15,13 @@ PreferencesWindow::~PreferencesWindow()
     preferencesComponent = nullptr;
 }
 
-void PreferencesWindow::closeButtonPressed()
-{
-    setVisible (false);
-}
-
 void PreferencesWindow::visibilityChanged()
 {
-    juce::DialogWindow::visibilityChanged();
+    SecondaryWindow::visibilityChanged();
 
     // An open window can ring the alarm at any moment: its output must be ready.
     if (preferencesComponent != nullptr)
         preferencesComponent->windowShown (isVisible());
-}
-
-bool PreferencesWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
-{
-    // Escape hides the window whatever modifier keys are held.
-    if (key.getKeyCode() == juce::KeyPress::escapeKey)
-    {
-        setVisible (false);
-        return true;
-    }
-
-    return false;
 }
 
 int  PreferencesWindow::getLeadInSeconds()                  { return preferencesComponent->getLeadInSeconds(); }
@@ -53,5 +30,12 @@ void PreferencesWindow::setMeditationSeconds (int seconds)  { preferencesCompone
 bool PreferencesWindow::consumeSettingsChanged()            { return preferencesComponent->consumeSettingsChanged(); }
 void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }
 void PreferencesWindow::ringBell (const Bell& bell)         { preferencesComponent->ringBell (bell); }
-void PreferencesWindow::sittingRuns (double secondsToNextBell) { preferencesComponent->sittingRuns (secondsToNextBell); }
-void PreferencesWindow::sittingStopped()                    { preferencesComponent->sittingStopped(); }
+AlarmPlayer& PreferencesWindow::getAlarmPlayer()            { return preferencesComponent->getAlarmPlayer(); }
+
+void PreferencesWindow::nextBellIn (std::optional<double> secondsAway)
+{
+    if (secondsAway.has_value())
+        preferencesComponent->sittingRuns (*secondsAway);
+    else
+        preferencesComponent->sittingStopped();
+}

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
-#include "audio/Bell.h"
+#include "desktop/SecondaryWindow.h"
+#include "audio/BellOutput.h"
 
 class PreferencesComponent;
 
 // The non-modal window around the preferences panel. Created hidden once and never rebuilt:
 // closing only hides it, so the panel, its settings and its audio stay alive. The timer panel
 // reaches the preferences only through the forwarding operations below.
-class PreferencesWindow final : public juce::DialogWindow,
-                                public juce::KeyListener
+class PreferencesWindow final : public SecondaryWindow,
+                                public BellOutput
 {
 public:
     static constexpr const char* title = "Preferences";
@@ -17,20 +17,16 @@ public:
     PreferencesWindow();
     ~PreferencesWindow() override;
 
-    void closeButtonPressed() override;
     void visibilityChanged() override;
-
-    using juce::DialogWindow::keyPressed;
-    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     int getLeadInSeconds();
     int getMeditationSeconds();
     void setMeditationSeconds (int totalSeconds);
     bool consumeSettingsChanged();
     void playAlarm();
-    void ringBell (const Bell&);
-    void sittingRuns (double secondsToNextBell);
-    void sittingStopped();
+    void ringBell (const Bell&) override;
+    void nextBellIn (std::optional<double> secondsAway) override;
+    AlarmPlayer& getAlarmPlayer() override;
 
     PreferencesComponent& getPreferencesComponent() noexcept { return *preferencesComponent; }
 

@@ -1,18 +1,17 @@
-#include "preferences/PracticeSettings.h"
+#include "preferences/SettingsStore.h"
 #include "preferences/SettingsFile.h"
 
-PracticeSettings::PracticeSettings()
-    : file (SettingsFile::open (SettingsFile::practiceOptions()))
+void SettingsStore::open (const juce::PropertiesFile::Options& options)
 {
+    file = SettingsFile::open (options);
 }
 
-PracticeSettings::~PracticeSettings()
+void SettingsStore::close()
 {
-    // Writes a change not yet written.
     file.reset();
 }
 
-juce::PropertySet& PracticeSettings::get() noexcept
+juce::PropertySet& SettingsStore::get() noexcept
 {
     if (file != nullptr)
         return *file;

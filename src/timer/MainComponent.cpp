@@ -18,13 +18,6 @@ namespace
     }
 }
 
-// The time is read when a screen reader asks for it, never spoken on a tick (ten a second
-// would drown everything else); these moments are spoken as they come.
-void MainComponent::announce (const char* text)
-{
-    juce::AccessibilityHandler::postAnnouncement (text, juce::AccessibilityHandler::AnnouncementPriority::high);
-}
-
 MainComponent::MainComponent (Clock clockToUse)
     : clock (std::move (clockToUse))
 {
@@ -44,6 +37,8 @@ MainComponent::MainComponent (Clock clockToUse)
     styleButton (*resetButton, "click here to reset the timer");
 
     preferencesWindow = std::make_unique<PreferencesWindow>();
+    sitting = std::make_unique<Sitting> (countdown, *preferencesWindow);
+    sitting->addListener (this);
 
     // The buttons of both windows show their tips while the mouse is over them.
     tooltipWindow.watch (*this);
@@ -51,7 +46,7 @@ MainComponent::MainComponent (Clock clockToUse)
 
     addKeyListener (this);
     resetCountdown();
-    bellsChanged();
+    sitting->bellsChanged();
 }
 
 MainComponent::~MainComponent()
@@ -59,7 +54,8 @@ MainComponent::~MainComponent()
     removeKeyListener (this);
 
     // Quitting in the middle of a sitting, running or paused, keeps what was sat.
-    endSitting (false);
+    sitting->removeListener (this);
+    sitting.reset();
 
     resetButton.reset();
     startStopButton.reset();
@@ -102,45 +98,12 @@ void MainComponent::showMeditationTime()
     timeLabel->showText (formatTime (Countdown::displayTenths (countdown.meditationRemaining)));
 }
 
-double MainComponent::secondsToNextBell() const
-{
-    if (countdown.startChimePending)
-        return juce::jmax (0.0, juce::Time::highResolutionTicksToSeconds (countdown.leadInRemaining));
-
-    return bells.untilNextBell (plannedMeditationSeconds
-                                  - juce::Time::highResolutionTicksToSeconds (countdown.meditationRemaining));
-}
-
-void MainComponent::playAlarm (const Bell& bell)
-{
-    preferencesWindow->ringBell (bell);
-}
-
-void MainComponent::bellsChanged()
-{
-    // A sitting started while the window is open follows its changes at once.
-    bells.readSchedule (plannedMeditationSeconds);
-
-    if (! bells.prepare (preferencesWindow->getPreferencesComponent().getAlarmPlayer()))
-        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, PreferencesComponent::fileErrorTitle,
-                                                PreferencesComponent::fileErrorText, "ok");
-}
-
-void MainComponent::endSitting (bool completed)
-{
-    const auto planned = juce::Time::secondsToHighResolutionTicks ((double) plannedMeditationSeconds);
-    const auto sat = juce::Time::highResolutionTicksToSeconds (planned - juce::jmax ((juce::int64) 0, countdown.meditationRemaining));
-    journal.sittingEnded ((int) sat, completed);
-}
-
 void MainComponent::resetCountdown()
 {
-    // A reset by the button, the arrow keys or changed durations ends a sitting short.
-    endSitting (false);
-
+    // Told first: a sitting in progress is recorded as it stood.
     plannedMeditationSeconds = preferencesWindow->getMeditationSeconds();
+    sitting->reset (plannedMeditationSeconds);
     Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), plannedMeditationSeconds);
-    bells.sittingReset();
     showMeditationTime();
     repaint();
 }
@@ -148,16 +111,13 @@ void MainComponent::resetCountdown()
 void MainComponent::startCountdown()
 {
     Countdown::start (countdown, clock());
-    bells.readSchedule (plannedMeditationSeconds);
     startTimer (100);
-
-    // With the chime close, a silent output is looked for now.
-    preferencesWindow->sittingRuns (secondsToNextBell());
+    sitting->started();
 }
 
 void MainComponent::pauseCountdown()
 {
-    preferencesWindow->sittingStopped();
+    sitting->paused();
 
     // The open preferences window still needs the timer for its polling.
     if (! preferencesWindow->isVisible())
@@ -186,24 +146,17 @@ void MainComponent::timerCallback()
             }
 
             case CountdownTick::startChime:
-                playAlarm (bells.startBell());
-                journal.meditationBegan (plannedMeditationSeconds);
+                sitting->meditationBegan();
                 showMeditationTime();
-                announce (meditationBeganAnnouncement);
                 break;
 
             case CountdownTick::meditation:
-                // Like the chime and the end, a tick after the moment itself.
-                if (bells.intervalDue (satBefore))
-                    playAlarm (bells.intervalBell());
-
+                sitting->meditationTicked (satBefore);
                 showMeditationTime();
                 break;
 
             case CountdownTick::endOfRun:
-                playAlarm (bells.endBell());
-                endSitting (true);
-                announce (sittingEndedAnnouncement);
+                sitting->ended();
 
                 if (isRunning())
                     startStopButton->triggerClick();
@@ -212,8 +165,7 @@ void MainComponent::timerCallback()
                 break;
         }
 
-        if (isRunning())
-            preferencesWindow->sittingRuns (secondsToNextBell());
+        sitting->ticked();
 
         // Drawn now, in this tick, rather than at the window's next frame: the count costs one
         // wake-up of the program a tick, not two.
@@ -234,10 +186,6 @@ void MainComponent::buttonClicked (juce::Button* button)
 {
     if (button == startStopButton.get())
     {
-        // A sitting keeps the computer awake; a pause, a reset, the end or the preferences
-        // (all of which release this button) let it sleep again.
-        sleepInhibitor.setInhibited (isRunning());
-
         if (isRunning())
         {
             startCountdown();
@@ -279,7 +227,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     return true;
 }
 
-void MainComponent::pauseForSettings()
+void MainComponent::pauseRequested()
 {
     if (isRunning())
         startStopButton->triggerClick();
@@ -288,7 +236,7 @@ void MainComponent::pauseForSettings()
 void MainComponent::showPreferences()
 {
     // The posted click arrives once the window is visible, so the timer keeps polling.
-    pauseForSettings();
+    pauseRequested();
 
     preferencesWindow->centreAroundComponent (this, 420, 270);
     preferencesWindow->setVisible (true);

@@ -26,7 +26,7 @@ namespace
                 rungAt.push_back (10.0 - juce::Time::highResolutionTicksToSeconds (panel->getCountdownState().meditationRemaining));
             };
 
-            panel->getPracticeSettings().setValue ("intervalTimes", "3,6");
+            panel->getSitting().getPracticeSettings().setValue ("intervalTimes", "3,6");
             panel->resetCountdown();
         }
 

@@ -20,12 +20,12 @@ TEST (PreferencesWindow, EscapeWithAnyModifiersHidesItAndNothingIsRebuilt)
     {
         window.centreWithSize (420, 270);
         window.setVisible (true);
-        EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, m, 0), &window));
+        EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, m, 0)));
         EXPECT_FALSE (window.isVisible());
     }
 
     window.setVisible (true);
-    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 'q'), &window));
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 'q')));
     EXPECT_TRUE (window.isVisible());
 
     window.closeButtonPressed();

@@ -1,0 +1,110 @@
+#include "sitting/Sitting.h"
+#include "preferences/PreferencesComponent.h"
+
+Sitting::Sitting (const CountdownState& countdownToFollow, BellOutput& outputToUse)
+    : countdown (countdownToFollow), output (outputToUse)
+{
+}
+
+Sitting::~Sitting()
+{
+    // Quitting in the middle of a sitting, running or paused, keeps what was sat.
+    record (false);
+}
+
+// The time is read when a screen reader asks for it, never spoken on a tick (ten a second
+// would drown everything else); these moments are spoken as they come.
+void Sitting::announce (const char* text)
+{
+    juce::AccessibilityHandler::postAnnouncement (text, juce::AccessibilityHandler::AnnouncementPriority::high);
+}
+
+double Sitting::secondsToNextBell() const
+{
+    if (countdown.startChimePending)
+        return juce::jmax (0.0, juce::Time::highResolutionTicksToSeconds (countdown.leadInRemaining));
+
+    return bells.untilNextBell (plannedMeditationSeconds
+                                  - juce::Time::highResolutionTicksToSeconds (countdown.meditationRemaining));
+}
+
+void Sitting::tellPlayer()
+{
+    output.nextBellIn (running ? std::optional<double> (secondsToNextBell()) : std::nullopt);
+}
+
+void Sitting::record (bool completed)
+{
+    const auto planned = juce::Time::secondsToHighResolutionTicks ((double) plannedMeditationSeconds);
+    const auto sat = juce::Time::highResolutionTicksToSeconds (planned - juce::jmax ((juce::int64) 0, countdown.meditationRemaining));
+    journal.sittingEnded ((int) sat, completed);
+}
+
+void Sitting::reset (int meditationSeconds)
+{
+    // A reset by the button, the arrow keys or changed durations ends a sitting short.
+    record (false);
+    plannedMeditationSeconds = meditationSeconds;
+    bells.sittingReset();
+}
+
+void Sitting::started()
+{
+    running = true;
+    bells.readSchedule (plannedMeditationSeconds);
+
+    // A sitting keeps the computer awake; a pause, a reset, the end or a settings window let
+    // it sleep again.
+    sleepInhibitor.setInhibited (true);
+
+    // With the chime close, a silent output is looked for now.
+    tellPlayer();
+}
+
+void Sitting::paused()
+{
+    running = false;
+    sleepInhibitor.setInhibited (false);
+    tellPlayer();
+}
+
+void Sitting::meditationBegan()
+{
+    output.ringBell (bells.startBell());
+    journal.meditationBegan (plannedMeditationSeconds);
+    announce (meditationBeganAnnouncement);
+}
+
+void Sitting::meditationTicked (double satBeforeSeconds)
+{
+    // Like the chime and the end, a tick after the moment itself.
+    if (bells.intervalDue (satBeforeSeconds))
+        output.ringBell (bells.intervalBell());
+}
+
+void Sitting::ticked()
+{
+    if (running)
+        tellPlayer();
+}
+
+void Sitting::ended()
+{
+    output.ringBell (bells.endBell());
+    record (true);
+    announce (sittingEndedAnnouncement);
+}
+
+void Sitting::bellsChanged()
+{
+    bells.readSchedule (plannedMeditationSeconds);
+
+    if (! bells.prepare (output.getAlarmPlayer()))
+        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, PreferencesComponent::fileErrorTitle,
+                                                PreferencesComponent::fileErrorText, "ok");
+}
+
+void Sitting::requestPause()
+{
+    listeners.call ([] (Listener& l) { l.pauseRequested(); });
+}
