@@ -447,49 +447,50 @@ namespace
     }
 }
 
-int main (int argc, char** argv)
+namespace
 {
-    int runs = 5;
-    bool longRun = false, withPeer = true;
-    double seconds = 30.0;
-    juce::File pipeWireSession, pulseAudioSession;
-
-    for (int i = 1; i < argc; ++i)
+    // What the command line asks for.
+    struct Options
     {
-        const juce::String arg (argv[i]);
+        int runs = 5;
+        bool longRun = false, withPeer = true;
+        double seconds = 30.0;
+        juce::File pipeWireSession, pulseAudioSession;
+    };
 
-        if (arg == "--runs" && i + 1 < argc)          runs = juce::jmax (1, juce::String (argv[++i]).getIntValue());
-        else if (arg == "--seconds" && i + 1 < argc)  seconds = juce::jmax (1.0, juce::String (argv[++i]).getDoubleValue());
-        else if (arg == "--pipewire" && i + 1 < argc) pipeWireSession = juce::File (juce::String (argv[++i]));
-        else if (arg == "--pulseaudio" && i + 1 < argc) pulseAudioSession = juce::File (juce::String (argv[++i]));
-        else if (arg == "--long")                     longRun = true;
-        else if (arg == "--no-peer")                  withPeer = false;
+    Options parseArguments (int argc, char** argv)
+    {
+        Options options;
+
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String arg (argv[i]);
+
+            if (arg == "--runs" && i + 1 < argc)          options.runs = juce::jmax (1, juce::String (argv[++i]).getIntValue());
+            else if (arg == "--seconds" && i + 1 < argc)  options.seconds = juce::jmax (1.0, juce::String (argv[++i]).getDoubleValue());
+            else if (arg == "--pipewire" && i + 1 < argc) options.pipeWireSession = juce::File (juce::String (argv[++i]));
+            else if (arg == "--pulseaudio" && i + 1 < argc) options.pulseAudioSession = juce::File (juce::String (argv[++i]));
+            else if (arg == "--long")                     options.longRun = true;
+            else if (arg == "--no-peer")                  options.withPeer = false;
+        }
+
+        options.withPeer = options.withPeer && Peer::program().isNotEmpty();
+        return options;
     }
 
-    withPeer = withPeer && Peer::program().isNotEmpty();
-    const auto output = pipeWireSession != juce::File()   ? pipeWireOutput (pipeWireSession)
-                      : pulseAudioSession != juce::File() ? pulseAudioOutput (pulseAudioSession)
-                                                          : Output();
+    // Each step prints its figures and counts what went wrong in `faults`.
 
-    const auto scratch = enterScratchHome ("kalmora-bench-home");
-
-    juce::ScopedJuceInitialiser_GUI gui;
-    int faults = 0;
-
-    // The bell's timing and the start-up, on JACK, where the bench can hear the program.
-    if (output.name == "JACK")
+    // Device latency, then the bells' timing on the real program (and its drift over ten
+    // minutes with --long): on JACK, where the bench hears the program sample by sample.
+    void bellTiming (const Options& options, int& faults)
     {
-        std::cout << std::left << std::setw (52) << "figure" << std::right << std::setw (10) << "median"
-                  << std::setw (10) << "min" << std::setw (10) << "max" << "\n";
-
-        // 1. Device latency, then alarm timing on the real program.
-        const auto latency = measureDeviceLatency (runs);
+        const auto latency = measureDeviceLatency (options.runs);
         row ("playAlarm to sound in the JACK graph", latency, "ms");
         const auto deviceMs = latency.values.empty() ? 0.0 : latency.median();
 
         Stats chimeLate, endLate;
 
-        for (int i = 0; i < runs; ++i)
+        for (int i = 0; i < options.runs; ++i)
         {
             Sitting sitting (2, 5);
             auto app = sitting.start();
@@ -540,7 +541,7 @@ int main (int argc, char** argv)
         // the program's own (the chime itself rings one tick after the lead-in).
         Stats intervalLate, endOnChimeClock, strikeGap;
 
-        for (int i = 0; i < runs; ++i)
+        for (int i = 0; i < options.runs; ++i)
         {
             Sitting sitting (2, 12);
             sitting.useStruckTone();
@@ -589,8 +590,8 @@ int main (int argc, char** argv)
         row ("end strikes apart (set: 2 s)", strikeGap, "ms", 1);
         std::cout << "  (the chime rings one tick after the lead-in: each later bell one tick, 0-100 ms, after its moment)\n";
 
-        // 2. Drift over a 10-minute meditation, on request.
-        if (longRun)
+        // Drift over a 10-minute meditation, on request.
+        if (options.longRun)
         {
             Stats drift;
             Sitting sitting (0, 600);
@@ -618,11 +619,12 @@ int main (int argc, char** argv)
         }
     }
 
-    // 3. Start-up, beside KTimer's.
+    // Start-up, beside KTimer's.
+    void startUpBesideThePeer (const Options& options, const Output& output)
     {
         Stats kalmora, ktimer;
 
-        for (int i = 0; i < runs; ++i)
+        for (int i = 0; i < options.runs; ++i)
         {
             Sitting sitting (20, 1200);
             const auto ms = timedStartup (sitting.startOptions (output.environment, output.unset));
@@ -630,7 +632,7 @@ int main (int argc, char** argv)
             if (! std::isnan (ms))
                 kalmora.add (ms);
 
-            if (withPeer)
+            if (options.withPeer)
             {
                 Peer peer;
                 const auto peerMs = timedStartup (peer.options());
@@ -644,13 +646,14 @@ int main (int argc, char** argv)
                   << std::setw (10) << "min" << std::setw (10) << "max" << "\n";
         row ("start-up to the main window mapped (" + output.name.toStdString() + ")", kalmora, "ms", 0);
 
-        if (withPeer)
+        if (options.withPeer)
             row ("KTimer: start-up to its window mapped", ktimer, "ms", 0);
     }
 
-    // 4. A sitting whose output rested more than a minute before each bell: a 72-s lead-in and
+    // A sitting whose output rested more than a minute before each bell: a 72-s lead-in and
     // an 80-s meditation. The output closes a second after the click, wakes 10 s before the
     // chime, closes a second after the 6-s gong has rung out, and wakes 10 s before the end.
+    void bellsAfterTheOutputRested (const Output& output, int& faults)
     {
         Stats chimeLate, endLate;
         const auto label = " (" + output.name.toStdString() + ", rested 61 s / 63 s)";
@@ -677,7 +680,7 @@ int main (int argc, char** argv)
 
                 if (output.hasStream())
                 {
-                    note ("rested sitting: the output runs " + std::to_string ((int) at) + " s after the click");
+                    note ("rested sitting: the output options.runs " + std::to_string ((int) at) + " s after the click");
                     ++faults;
                 }
             }
@@ -706,119 +709,146 @@ int main (int argc, char** argv)
                      "   delivery and the output's latency, as heard by the recorder)\n";
     }
 
-    // 5. Cost while sitting, beside KTimer doing the same.
-    struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts, bells; };
-    const Phase phases[] = {
-        { "stopped, stream running",    20, 1200, false, false, 1 << 30, false, false },
-        { "stopped, stream resting",    20, 1200, false, false, 1000,    false, false },
-        { "counting down, meditation",  0,  1200, true,  false, 1000,    true,  false },
-        { "counting, interval bells set", 0, 1200, true, false, 1000,    true,  true },
-        { "counting down, lead-in",     59 * 60 + 59, 1200, true, false, 1000, true, false },
-        { "preferences open, stopped",  20, 1200, false, true,  1000,    false, false },
-    };
-
-    std::optional<Measured> peerIdle, peerCounting;
-
-    if (withPeer)
+    // What a sitting costs, per thread, in each phase, beside KTimer doing the same.
+    void costWhileSitting (const Options& options, const Output& output, int& faults)
     {
-        for (const auto counting : { false, true })
+        struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts, bells; };
+        const Phase phases[] = {
+            { "stopped, stream running",    20, 1200, false, false, 1 << 30, false, false },
+            { "stopped, stream resting",    20, 1200, false, false, 1000,    false, false },
+            { "counting down, meditation",  0,  1200, true,  false, 1000,    true,  false },
+            { "counting, interval bells set", 0, 1200, true, false, 1000,    true,  true },
+            { "counting down, lead-in",     59 * 60 + 59, 1200, true, false, 1000, true, false },
+            { "preferences open, stopped",  20, 1200, false, true,  1000,    false, false },
+        };
+
+        std::optional<Measured> peerIdle, peerCounting;
+
+        if (options.withPeer)
         {
-            Peer peer;
-            const auto window = peer.start();
+            for (const auto counting : { false, true })
+            {
+                Peer peer;
+                const auto window = peer.start();
+
+                if (window == 0)
+                {
+                    note ("KTimer did not show its window");
+                    break;
+                }
+
+                if (counting)
+                    peer.startCountdown (window);
+
+                TestDisplay::movePointerAway();
+                juce::Thread::sleep (3000);
+
+                // Counting shows: its job's time left changes every second.
+                if (counting)
+                {
+                    const auto before = TestDisplay::screenshot (TestDisplay::geometry (window));
+                    juce::Thread::sleep (1500);
+
+                    if (samePixels (before, TestDisplay::screenshot (TestDisplay::geometry (window))))
+                    {
+                        note ("KTimer did not start counting; its counting rows are left empty");
+                        ++faults;
+                        continue;
+                    }
+                }
+
+                (counting ? peerCounting : peerIdle) = measure (peer.app->getPid(), output.servers, options.seconds);
+            }
+        }
+
+        std::vector<Row> rows;
+
+        for (const auto& phase : phases)
+        {
+            Sitting sitting (phase.leadIn, phase.meditation);
+
+            // Three strikes on every bell (each strike's voice ready) and interval bells set, none
+            // of them falling inside the window: what being ready costs while counting.
+            if (phase.bells)
+            {
+                juce::StringPairArray practice;
+                practice.set ("intervalEverySeconds", "600");
+                practice.set ("intervalTimes", "300");
+                practice.set ("startStrikes", "3");
+                practice.set ("intervalStrikes", "3");
+                practice.set ("endStrikes", "3");
+                sitting.setBells (practice);
+            }
+
+            auto environment = output.environment;
+            environment.set ("KALMORA_OUTPUT_REST_MS", juce::String (phase.restMs));
+            auto app = sitting.start (environment, output.unset);
+            const auto window = KalmoraWindow::waitFor (*app);
 
             if (window == 0)
             {
-                note ("KTimer did not show its window");
-                break;
+                note (std::string ("no window for ") + phase.name);
+                ++faults;
+                continue;
             }
 
-            if (counting)
-                peer.startCountdown (window);
+            juce::Thread::sleep (1000);
 
-            TestDisplay::movePointerAway();
-            juce::Thread::sleep (3000);
+            if (phase.click)
+                KalmoraWindow::clickStartStop (window);
 
-            // Counting shows: its job's time left changes every second.
-            if (counting)
+            if (phase.preferences)
             {
-                const auto before = TestDisplay::screenshot (TestDisplay::geometry (window));
-                juce::Thread::sleep (1500);
+                KalmoraWindow::choosePreferences (window);
 
-                if (samePixels (before, TestDisplay::screenshot (TestDisplay::geometry (window))))
+                if (app->waitForWindow (PreferencesWindow::title, 5000) == 0)
                 {
-                    note ("KTimer did not start counting; its counting rows are left empty");
+                    note (std::string ("the preferences did not open for ") + phase.name);
                     ++faults;
+                    KalmoraWindow::close (*app, window);
                     continue;
                 }
             }
 
-            (counting ? peerCounting : peerIdle) = measure (peer.app->getPid(), output.servers, seconds);
+            TestDisplay::movePointerAway();
+            // Past the rest delay where the phase has one, so a resting output is measured at rest,
+            // and past the 6-second chime of a sitting without a lead-in and the second after it
+            // before the output rests: the count is measured, between two bells.
+            // With three strikes 5 s apart, the chime rings out some 17 s after the click.
+            juce::Thread::sleep (phase.bells ? 19000 : phase.click && phase.leadIn == 0 ? 9000 : 2000);
+
+            rows.push_back ({ phase.name, measure (app->getPid(), output.servers, options.seconds),
+                              phase.peerCounts ? peerCounting : peerIdle });
+
+            KalmoraWindow::close (*app, window);
         }
+
+        printCostTable (output, rows, options.seconds);
     }
+}
 
-    std::vector<Row> rows;
+int main (int argc, char** argv)
+{
+    const auto options = parseArguments (argc, argv);
+    const auto output = options.pipeWireSession != juce::File()   ? pipeWireOutput (options.pipeWireSession)
+                      : options.pulseAudioSession != juce::File() ? pulseAudioOutput (options.pulseAudioSession)
+                                                                  : Output();
 
-    for (const auto& phase : phases)
+    const auto scratch = enterScratchHome ("kalmora-bench-home");
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    int faults = 0;
+
+    if (output.name == "JACK")
     {
-        Sitting sitting (phase.leadIn, phase.meditation);
-
-        // Three strikes on every bell (each strike's voice ready) and interval bells set, none
-        // of them falling inside the window: what being ready costs while counting.
-        if (phase.bells)
-        {
-            juce::StringPairArray practice;
-            practice.set ("intervalEverySeconds", "600");
-            practice.set ("intervalTimes", "300");
-            practice.set ("startStrikes", "3");
-            practice.set ("intervalStrikes", "3");
-            practice.set ("endStrikes", "3");
-            sitting.setBells (practice);
-        }
-
-        auto environment = output.environment;
-        environment.set ("KALMORA_OUTPUT_REST_MS", juce::String (phase.restMs));
-        auto app = sitting.start (environment, output.unset);
-        const auto window = KalmoraWindow::waitFor (*app);
-
-        if (window == 0)
-        {
-            note (std::string ("no window for ") + phase.name);
-            ++faults;
-            continue;
-        }
-
-        juce::Thread::sleep (1000);
-
-        if (phase.click)
-            KalmoraWindow::clickStartStop (window);
-
-        if (phase.preferences)
-        {
-            KalmoraWindow::choosePreferences (window);
-
-            if (app->waitForWindow (PreferencesWindow::title, 5000) == 0)
-            {
-                note (std::string ("the preferences did not open for ") + phase.name);
-                ++faults;
-                KalmoraWindow::close (*app, window);
-                continue;
-            }
-        }
-
-        TestDisplay::movePointerAway();
-        // Past the rest delay where the phase has one, so a resting output is measured at rest,
-        // and past the 6-second chime of a sitting without a lead-in and the second after it
-        // before the output rests: the count is measured, between two bells.
-        // With three strikes 5 s apart, the chime rings out some 17 s after the click.
-        juce::Thread::sleep (phase.bells ? 19000 : phase.click && phase.leadIn == 0 ? 9000 : 2000);
-
-        rows.push_back ({ phase.name, measure (app->getPid(), output.servers, seconds),
-                          phase.peerCounts ? peerCounting : peerIdle });
-
-        KalmoraWindow::close (*app, window);
+        std::cout << std::left << std::setw (52) << "figure" << std::right << std::setw (10) << "median"
+                  << std::setw (10) << "min" << std::setw (10) << "max" << "\n";
+        bellTiming (options, faults);
     }
 
-    printCostTable (output, rows, seconds);
+    startUpBesideThePeer (options, output);
+    bellsAfterTheOutputRested (output, faults);
+    costWhileSitting (options, output, faults);
 
     std::cout << "\nfaults: " << faults << "\n";
     scratch.deleteRecursively();

@@ -68,7 +68,11 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
 JournalWindow& MainAppWindow::getJournalWindow()
 {
     if (journalWindow == nullptr)
-        journalWindow = std::make_unique<JournalWindow> (mainComponent->getSitting(), mainComponent->getTooltips());
+    {
+        auto& sitting = mainComponent->getSitting();
+        journalWindow = std::make_unique<JournalWindow> (sitting.getJournal(), sitting.getPracticeSettings(),
+                                                         &mainComponent->getTooltips());
+    }
 
     return *journalWindow;
 }

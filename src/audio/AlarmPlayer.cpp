@@ -302,12 +302,9 @@ bool AlarmPlayer::isPlaying() const
     if (transportSource.isPlaying())
         return true;
 
-    for (const auto* sound : { &alarmVoices, &intervalVoices })
-        for (const auto& voice : sound->voices)
-            if (voice->transport.isPlaying())
-                return true;
-
-    return false;
+    bool playing = false;
+    forEachVoice ([&playing] (BellVoice& voice) { playing = playing || voice.isPlaying(); });
+    return playing;
 }
 
 void AlarmPlayer::stop()
@@ -316,9 +313,7 @@ void AlarmPlayer::stop()
     strikeTimer.stopTimer();
     transportSource.stop();
 
-    for (auto* sound : { &alarmVoices, &intervalVoices })
-        for (auto& voice : sound->voices)
-            voice->transport.stop();
+    forEachVoice ([] (BellVoice& voice) { voice.stop(); });
 
     ledger.cancel();
 }
@@ -488,9 +483,7 @@ void AlarmPlayer::checkOutput (bool retryNow)
         {
             transportSource.cutOff();
 
-            for (auto* sound : { &alarmVoices, &intervalVoices })
-                for (auto& voice : sound->voices)
-                    voice->transport.cutOff();
+            forEachVoice ([] (BellVoice& voice) { voice.cutOff(); });
         }
 
         deviceManager.closeAudioDevice();

@@ -142,6 +142,15 @@ private:
 
     bool makeVoices (Voices&, juce::File, int count);
     void dropVoices (Voices&);
+
+    // Every strike voice, of both sounds.
+    template <typename Function>
+    void forEachVoice (Function&& function) const
+    {
+        for (const auto* sound : { &alarmVoices, &intervalVoices })
+            for (const auto& voice : sound->voices)
+                function (voice->transport);
+    }
     BellVoice& voiceFor (Bell::Sound, int strike);
     void strikesDue();
     void scheduleStrikes();

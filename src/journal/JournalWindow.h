@@ -2,17 +2,17 @@
 
 #include "desktop/SecondaryWindow.h"
 
-class Sitting;
+class Journal;
 class JournalComponent;
 
-// The Journal window: the journal panel of the sitting's journal. It reads the journal again
-// each time it is shown.
+// The Journal window: the journal panel, on the sitting's journal and practice settings. It
+// reads the journal again each time it is shown.
 class JournalWindow final : public SecondaryWindow
 {
 public:
     static constexpr const char* title = "Journal";
 
-    JournalWindow (Sitting&, TooltipsOnHover&);
+    JournalWindow (Journal&, juce::PropertySet& practiceSettings, TooltipsOnHover* = nullptr);
 
     void visibilityChanged() override;
 

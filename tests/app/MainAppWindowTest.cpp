@@ -97,7 +97,7 @@ TEST (MainAppWindow, TheBellsAndJournalItemsOpenTheirWindowsInTheProgramsLook)
 
         EXPECT_EQ (button.getToggleState(), ! c.pausesASitting);
 
-        EXPECT_TRUE (dynamic_cast<juce::KeyListener&> (opened).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), nullptr));
+        EXPECT_TRUE (static_cast<juce::Component&> (opened).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
         EXPECT_FALSE (opened.isVisible());
         EXPECT_TRUE (window.isVisible());
     }
