@@ -104,7 +104,24 @@ void Sitting::bellsChanged()
                                                 PreferencesComponent::fileErrorText, "ok");
 }
 
+void Sitting::addListener (Listener* listener)
+{
+    if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back (listener);
+}
+
+void Sitting::removeListener (Listener* listener)
+{
+    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
 void Sitting::requestPause()
 {
-    listeners.call ([] (Listener& l) { l.pauseRequested(); });
+    // A listener may remove another (or itself) while it is told: only those still listening
+    // hear of it.
+    const auto toTell = listeners;
+
+    for (auto* listener : toTell)
+        if (std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
+            listener->pauseRequested();
 }

@@ -47,8 +47,8 @@ public:
         virtual void pauseRequested() {}
     };
 
-    void addListener (Listener* l)     { listeners.add (l); }
-    void removeListener (Listener* l)  { listeners.remove (l); }
+    void addListener (Listener*);
+    void removeListener (Listener*);
 
     juce::PropertySet& getPracticeSettings() noexcept { return practiceSettings.get(); }
     Bells& getBells() noexcept                        { return bells; }
@@ -79,7 +79,7 @@ private:
     // Held exactly while the countdown runs.
     SleepInhibitor sleepInhibitor;
 
-    juce::ListenerList<Listener> listeners;
+    std::vector<Listener*> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Sitting)
 };
