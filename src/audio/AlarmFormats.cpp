@@ -27,3 +27,16 @@ juce::String AlarmFormats::wildcard()
     registerAll (formats);
     return formats.getWildcardForAllFormats();
 }
+
+std::unique_ptr<juce::AudioFormatReader> AlarmFormats::createReader (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    registerAll (formats);
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr || ! isPlayable (*reader))
+        return {};
+
+    return reader;
+}

@@ -8,6 +8,9 @@ namespace AlarmFormats
     // this order: the first format that claims an extension and opens the file wins.
     void registerAll (juce::AudioFormatManager& manager);
 
+    // A reader for the file in one of those formats, or nullptr when none reads it whole.
+    std::unique_ptr<juce::AudioFormatReader> createReader (const juce::File&);
+
     // What a file chooser for an alarm sound offers: every extension of those formats.
     juce::String wildcard();
 
