@@ -16,13 +16,17 @@ MainAppWindow::MainAppWindow()
     setContentOwned (mainComponent, false);
 
     AppIcon::applyTo (*this);
+
+    // Each feature of a sitting: its menu item and how its window is made.
+    features.push_back ({ bellsMenuItemId, "Bells...", true, [] (Sitting& sitting, TooltipsOnHover& tooltips)
+        -> std::unique_ptr<SecondaryWindow> { return std::make_unique<BellsWindow> (sitting, tooltips); }, {} });
+    features.push_back ({ journalMenuItemId, "Journal...", false, [] (Sitting& sitting, TooltipsOnHover& tooltips)
+        -> std::unique_ptr<SecondaryWindow> { return std::make_unique<JournalWindow> (sitting.getJournal(), sitting.getPracticeSettings(), &tooltips); }, {} });
 }
 
 MainAppWindow::~MainAppWindow()
 {
-    // They work on the panel's sitting, and play through its player.
-    journalWindow.reset();
-    bellsWindow.reset();
+    features.clear();
 
     setMenuBar (nullptr);
     clearContentComponent();
@@ -48,8 +52,9 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
     if (topLevelMenuIndex == 0)
     {
         menu.addItem (preferencesMenuItemId, "Preferences", true, false);
-        menu.addItem (bellsMenuItemId, "Bells...", true, false);
-        menu.addItem (journalMenuItemId, "Journal...", true, false);
+
+        for (const auto& feature : features)
+            menu.addItem (feature.menuItemId, feature.menuText, true, false);
     }
 
     return menu;
@@ -59,41 +64,46 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
 {
     if (menuItemID == preferencesMenuItemId && mainComponent != nullptr)
         mainComponent->showPreferences();
-    else if (menuItemID == bellsMenuItemId)
-        showBells();
-    else if (menuItemID == journalMenuItemId)
-        showJournal();
+    else if (featureFor (menuItemID) != nullptr)
+        showFeatureWindow (menuItemID);
 }
 
-JournalWindow& MainAppWindow::getJournalWindow()
+MainAppWindow::Feature* MainAppWindow::featureFor (int menuItemId)
 {
-    if (journalWindow == nullptr)
-    {
-        auto& sitting = mainComponent->getSitting();
-        journalWindow = std::make_unique<JournalWindow> (sitting.getJournal(), sitting.getPracticeSettings(),
-                                                         &mainComponent->getTooltips());
-    }
+    for (auto& feature : features)
+        if (feature.menuItemId == menuItemId)
+            return &feature;
 
-    return *journalWindow;
+    return nullptr;
 }
 
-void MainAppWindow::showJournal()
+SecondaryWindow& MainAppWindow::getFeatureWindow (int menuItemId)
 {
-    showAbove (getJournalWindow());
+    auto* feature = featureFor (menuItemId);
+    jassert (feature != nullptr);
+
+    if (feature->window == nullptr)
+        feature->window = feature->makeWindow (mainComponent->getSitting(), mainComponent->getTooltips());
+
+    return *feature->window;
 }
 
 BellsWindow& MainAppWindow::getBellsWindow()
 {
-    if (bellsWindow == nullptr)
-        bellsWindow = std::make_unique<BellsWindow> (mainComponent->getSitting(), mainComponent->getTooltips());
-
-    return *bellsWindow;
+    return dynamic_cast<BellsWindow&> (getFeatureWindow (bellsMenuItemId));
 }
 
-void MainAppWindow::showBells()
+JournalWindow& MainAppWindow::getJournalWindow()
 {
-    mainComponent->getSitting().requestPause();
-    showAbove (getBellsWindow());
+    return dynamic_cast<JournalWindow&> (getFeatureWindow (journalMenuItemId));
+}
+
+void MainAppWindow::showFeatureWindow (int menuItemId)
+{
+    if (featureFor (menuItemId)->pausesASitting)
+        mainComponent->getSitting().requestPause();
+
+    showAbove (getFeatureWindow (menuItemId));
 }
 
 void MainAppWindow::showAbove (juce::DialogWindow& window)

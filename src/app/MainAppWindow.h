@@ -5,6 +5,9 @@
 class MainComponent;
 class JournalWindow;
 class BellsWindow;
+class SecondaryWindow;
+class Sitting;
+class TooltipsOnHover;
 
 // The program's main window: title bar, the one-menu menu bar and the timer panel.
 // Every key that reaches the window itself is handed on to the panel.
@@ -32,21 +35,35 @@ public:
 
     MainComponent* getMainComponent() const noexcept { return mainComponent; }
 
-    // Made the first time it is asked for, so a person who never looks pays nothing for it.
-    JournalWindow& getJournalWindow();
-    void showJournal();
-
-    // Made the first time it is asked for; opening it pauses a running sitting, as the
-    // preferences do.
+    // The window of a feature of the sitting, made the first time it is asked for, so a
+    // person who never looks pays nothing for it.
+    SecondaryWindow& getFeatureWindow (int menuItemId);
     BellsWindow& getBellsWindow();
-    void showBells();
+    JournalWindow& getJournalWindow();
+
+    // Shows it above this window; one that changes what a sitting does pauses a running
+    // sitting first, as the preferences do.
+    void showFeatureWindow (int menuItemId);
 
 private:
+    // A feature's item after "Preferences" in the menu, and its window.
+    struct Feature
+    {
+        int menuItemId;
+        const char* menuText;
+        bool pausesASitting;
+        std::function<std::unique_ptr<SecondaryWindow> (Sitting&, TooltipsOnHover&)> makeWindow;
+        std::unique_ptr<SecondaryWindow> window;
+    };
+
+    Feature* featureFor (int menuItemId);
     void showAbove (juce::DialogWindow&);
 
     MainComponent* mainComponent = nullptr; // owned as the content component
-    std::unique_ptr<JournalWindow> journalWindow;
-    std::unique_ptr<BellsWindow> bellsWindow;
+
+    // In menu order. They work on the panel's sitting and play through its player, so they
+    // go before the panel.
+    std::vector<Feature> features;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };
