@@ -19,13 +19,17 @@ void Sitting::announce (const char* text)
     juce::AccessibilityHandler::postAnnouncement (text, juce::AccessibilityHandler::AnnouncementPriority::high);
 }
 
+double Sitting::satSeconds() const
+{
+    return plannedMeditationSeconds - juce::Time::highResolutionTicksToSeconds (countdown.meditationRemaining);
+}
+
 double Sitting::secondsToNextBell() const
 {
     if (countdown.startChimePending)
         return juce::jmax (0.0, juce::Time::highResolutionTicksToSeconds (countdown.leadInRemaining));
 
-    return bells.untilNextBell (plannedMeditationSeconds
-                                  - juce::Time::highResolutionTicksToSeconds (countdown.meditationRemaining));
+    return bells.untilNextBell (satSeconds());
 }
 
 void Sitting::tellPlayer()

@@ -34,6 +34,9 @@ public:
 
     bool isRunning() const noexcept  { return running; }
 
+    // Seconds of the meditation sat so far, by the countdown.
+    double satSeconds() const;
+
     // A feature's window changed what the sitting does: the player is readied for the bells
     // as they are now, and a sitting started meanwhile follows them at once.
     void bellsChanged();

@@ -101,9 +101,9 @@ void MainComponent::showMeditationTime()
 void MainComponent::resetCountdown()
 {
     // Told first: a sitting in progress is recorded as it stood.
-    plannedMeditationSeconds = preferencesWindow->getMeditationSeconds();
-    sitting->reset (plannedMeditationSeconds);
-    Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), plannedMeditationSeconds);
+    const auto meditationSeconds = preferencesWindow->getMeditationSeconds();
+    sitting->reset (meditationSeconds);
+    Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), meditationSeconds);
     showMeditationTime();
     repaint();
 }
@@ -129,8 +129,7 @@ void MainComponent::timerCallback()
     if (isRunning())
     {
         const auto bandBefore = Countdown::leadInBand (countdown.leadInRemaining, countdown.leadInTotal, getWidth(), getHeight());
-        const auto satBefore = plannedMeditationSeconds
-                                 - juce::Time::highResolutionTicksToSeconds (countdown.meditationRemaining);
+        const auto satBefore = sitting->satSeconds();
 
         switch (Countdown::advance (countdown, clock()))
         {

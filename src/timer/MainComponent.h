@@ -65,7 +65,6 @@ private:
     std::unique_ptr<juce::TextButton> resetButton;
 
     CountdownState countdown;
-    int plannedMeditationSeconds = 0;  // of the run the countdown was last reset to
 
     std::unique_ptr<PreferencesWindow> preferencesWindow;
 
