@@ -1,4 +1,5 @@
 #include "support/JackCapture.h"
+#include <algorithm>
 
 JackCapture::JackCapture (int seconds, const juce::String& serverName)
 {
@@ -12,6 +13,8 @@ JackCapture::JackCapture (int seconds, const juce::String& serverName)
         return;
 
     recording.resize ((size_t) jack_get_sample_rate (client) * (size_t) seconds);
+    // Enough for blocks of 64 frames, the smallest a server is run with.
+    blocks.resize (recording.size() / 64 + 1);
     input = jack_port_register (client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, process, this);
     // A client whose server is gone must not be asked anything more.
@@ -39,16 +42,10 @@ int JackCapture::process (jack_nframes_t frames, void* self)
     const auto* in = static_cast<const float*> (jack_port_get_buffer (c.input, frames));
     const auto frame = jack_last_frame_time (c.client);
 
-    if (c.firstTime.load() < 0)
+    if (! c.started)
     {
-        // When this cycle's first sample was due; the server keeps real time from here on.
-        jack_nframes_t cycleFrames = 0;
-        jack_time_t usecs = 0, nextUsecs = 0;
-        float period = 0;
-        jack_get_cycle_times (c.client, &cycleFrames, &usecs, &nextUsecs, &period);
-        // JACK keeps its own microsecond clock; the tests' clock is read beside it.
         c.firstFrame = frame;
-        c.firstTime = (juce::int64) usecs + (now() - (juce::int64) jack_get_time());
+        c.started = true;
     }
 
     // Each block where the server's frame count puts it: cycles this client missed (a busy
@@ -62,8 +59,37 @@ int JackCapture::process (jack_nframes_t frames, void* self)
     const auto from = std::max (at, done);
     const auto n = std::min ((size_t) frames - std::min ((size_t) frames, from - at), c.recording.size() - from);
     std::copy (in + (from - at), in + (from - at) + n, c.recording.begin() + (std::ptrdiff_t) from);
+
+    if (const auto b = c.blockCount.load(); n > 0 && b < c.blocks.size())
+    {
+        // When this cycle began, as the server took it (not its filtered estimate, which trails
+        // a late cycle), on the tests' clock read beside JACK's own.
+        const auto sinceStart = (double) jack_frames_since_cycle_start (c.client) * 1.0e6 / jack_get_sample_rate (c.client);
+        const auto began = (juce::int64) jack_get_time() - (juce::int64) sinceStart;
+        c.blocks[b] = { at, began + (now() - (juce::int64) jack_get_time()) };
+        c.blockCount = b + 1;
+    }
+
     c.recorded = from + n;
     return 0;
+}
+
+juce::int64 JackCapture::timeOf (size_t sample) const
+{
+    const auto count = blockCount.load();
+
+    if (count == 0)
+        return 0;
+
+    // The last block that starts at or before the sample; a sample in a missed stretch is timed
+    // from the block before it.
+    const auto end = blocks.begin() + (std::ptrdiff_t) count;
+    auto block = std::upper_bound (blocks.begin(), end, sample, [] (size_t s, const Block& b) { return s < b.at; });
+
+    if (block != blocks.begin())
+        --block;
+
+    return block->time + (juce::int64) (((double) sample - (double) block->at) * 1.0e6 / sampleRate());
 }
 
 double JackCapture::lostSeconds() const

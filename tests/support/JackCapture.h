@@ -36,10 +36,7 @@ private:
     static int process (jack_nframes_t frames, void* self);
     bool connectOnce (const juce::String& clientName);
 
-    juce::int64 timeOf (size_t sample) const override
-    {
-        return firstTime.load() + (juce::int64) ((double) sample * 1.0e6 / sampleRate());
-    }
+    juce::int64 timeOf (size_t sample) const override;
 
     jack_client_t* client = nullptr;
     jack_port_t* input = nullptr;
@@ -47,7 +44,14 @@ private:
     std::atomic<size_t> recorded { 0 };
     std::atomic<size_t> lostFrames { 0 };
     jack_nframes_t firstFrame = 0;
-    std::atomic<juce::int64> firstTime { -1 };
+    bool started = false;
+
+    // Where each block went and when its cycle began. A server running late drops the time it
+    // lost from its frame count (the dummy driver starts counting anew), so frames alone would
+    // put every later sound earlier than it was played.
+    struct Block { size_t at; juce::int64 time; };
+    std::vector<Block> blocks;
+    std::atomic<size_t> blockCount { 0 };
 
     std::atomic<bool> stopFollowing { false };
     std::thread follower;
