@@ -3,6 +3,8 @@
 #include "timer/MainComponent.h"
 #include "journal/JournalWindow.h"
 #include "bells/BellsWindow.h"
+#include "sitting/SittingsWindow.h"
+#include "sitting/SittingDialogs.h"
 
 MainAppWindow::MainAppWindow()
     : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true)
@@ -18,10 +20,12 @@ MainAppWindow::MainAppWindow()
     AppIcon::applyTo (*this);
 
     // Each feature of a sitting: its menu item and how its window is made.
-    features.push_back ({ bellsMenuItemId, "Bells...", true, [] (Sitting& sitting, TooltipsOnHover& tooltips)
+    features.push_back ({ bellsMenuItemId, "Bells...", true, false, [] (Sitting& sitting, TooltipsOnHover& tooltips)
         -> std::unique_ptr<SecondaryWindow> { return std::make_unique<BellsWindow> (sitting, tooltips); }, {} });
-    features.push_back ({ journalMenuItemId, "Journal...", false, [] (Sitting& sitting, TooltipsOnHover& tooltips)
+    features.push_back ({ journalMenuItemId, "Journal...", false, false, [] (Sitting& sitting, TooltipsOnHover& tooltips)
         -> std::unique_ptr<SecondaryWindow> { return std::make_unique<JournalWindow> (sitting.getJournal(), sitting.getPracticeSettings(), &tooltips); }, {} });
+    features.push_back ({ sittingsMenuItemId, "Sittings...", false, true, [] (Sitting& sitting, TooltipsOnHover& tooltips)
+        -> std::unique_ptr<SecondaryWindow> { return std::make_unique<SittingsWindow> (sitting, tooltips); }, {} });
 }
 
 MainAppWindow::~MainAppWindow()
@@ -54,7 +58,23 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
         menu.addItem (preferencesMenuItemId, "Preferences", true, false);
 
         for (const auto& feature : features)
-            menu.addItem (feature.menuItemId, feature.menuText, true, false);
+            if (! feature.afterTheSavedSittings)
+                menu.addItem (feature.menuItemId, feature.menuText, true, false);
+
+        // The saved sittings, the one in force ticked; none can be chosen while one counts.
+        menu.addSeparator();
+        auto& sitting = mainComponent->getSitting();
+        const auto& saved = sitting.getSavedSittings().getAll();
+        const auto inForce = sitting.inForce();
+
+        for (int i = 0; i < (int) saved.size(); ++i)
+            menu.addItem (firstSavedSittingMenuItemId + i, saved[(size_t) i].name, ! sitting.isRunning(), i == inForce);
+
+        menu.addItem (saveSittingMenuItemId, "Save as a sitting...", true, false);
+
+        for (const auto& feature : features)
+            if (feature.afterTheSavedSittings)
+                menu.addItem (feature.menuItemId, feature.menuText, true, false);
     }
 
     return menu;
@@ -66,6 +86,10 @@ void MainAppWindow::menuItemSelected (int menuItemID, int)
         mainComponent->showPreferences();
     else if (featureFor (menuItemID) != nullptr)
         showFeatureWindow (menuItemID);
+    else if (menuItemID == saveSittingMenuItemId && mainComponent != nullptr)
+        SittingDialogs::askToSave (mainComponent->getSitting(), *this);
+    else if (menuItemID >= firstSavedSittingMenuItemId && mainComponent != nullptr)
+        mainComponent->getSitting().choose (menuItemID - firstSavedSittingMenuItemId);
 }
 
 MainAppWindow::Feature* MainAppWindow::featureFor (int menuItemId)

@@ -20,6 +20,9 @@ public:
     static constexpr int preferencesMenuItemId = 8192;
     static constexpr int bellsMenuItemId = 8193;
     static constexpr int journalMenuItemId = 8194;
+    static constexpr int saveSittingMenuItemId = 8195;
+    static constexpr int sittingsMenuItemId = 8196;
+    static constexpr int firstSavedSittingMenuItemId = 8300;   // then one for each saved sitting
 
     MainAppWindow();
     ~MainAppWindow() override;
@@ -52,6 +55,7 @@ private:
         int menuItemId;
         const char* menuText;
         bool pausesASitting;
+        bool afterTheSavedSittings;
         std::function<std::unique_ptr<SecondaryWindow> (Sitting&, TooltipsOnHover&)> makeWindow;
         std::unique_ptr<SecondaryWindow> window;
     };

@@ -101,6 +101,27 @@ BellSettings::Practice BellSettings::read (const juce::PropertySet& settings)
     return p;
 }
 
+void BellSettings::write (juce::PropertySet& settings, const Practice& p)
+{
+    const int values[] { p.startStrikes, p.intervalStrikes, p.endStrikes, p.strikeGapSeconds,
+                         p.startVolume, p.intervalVolume, p.endVolume, p.intervalEverySeconds };
+
+    for (size_t i = 0; i < std::size (numbers); ++i)
+        settings.setValue (numbers[i]->key, juce::String (values[i]));
+
+    settings.setValue (intervalTimesKey, storedTimes (p.intervalTimes));
+    settings.setValue (intervalFileKey, p.intervalFile);
+}
+
+bool BellSettings::Practice::operator== (const Practice& o) const
+{
+    return startStrikes == o.startStrikes && intervalStrikes == o.intervalStrikes && endStrikes == o.endStrikes
+        && strikeGapSeconds == o.strikeGapSeconds && startVolume == o.startVolume
+        && intervalVolume == o.intervalVolume && endVolume == o.endVolume
+        && intervalEverySeconds == o.intervalEverySeconds && intervalTimes == o.intervalTimes
+        && intervalFile == o.intervalFile;
+}
+
 std::vector<int> BellSettings::parseStoredTimes (const juce::String& text)
 {
     std::vector<int> seconds;

@@ -41,13 +41,23 @@ namespace BellSettings
         std::vector<int> intervalTimes;   // seconds after the meditation's start, ascending
         juce::String intervalFile;        // empty: the alarm sound
 
+        bool operator== (const Practice&) const;
+        bool operator!= (const Practice& other) const  { return ! operator== (other); }
+
         Bell startBell() const;
         Bell intervalBell() const;
         Bell endBell() const;
     };
 
+    // Every number above, in the order the Bells window shows them.
+    inline constexpr const Number* numbers[] { &startStrikes, &intervalStrikes, &endStrikes, &strikeGapSeconds,
+                                               &startVolume, &intervalVolume, &endVolume, &intervalEverySeconds };
+
     int read (const juce::PropertySet&, const Number&);
     Practice read (const juce::PropertySet&);
+
+    // Every key of the practice, as read() reads them back.
+    void write (juce::PropertySet&, const Practice&);
 
     // The stored list: whole seconds, comma-separated. Entries that are not numbers are
     // dropped, the others clamped, sorted and made unique.

@@ -90,6 +90,28 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
     gap = addSlider ("Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s");
 }
 
+void BellsComponent::showSettings()
+{
+    const auto practice = bells.read();
+    const int strikeValues[] { practice.startStrikes, practice.intervalStrikes, practice.endStrikes };
+    const int volumeValues[] { practice.startVolume, practice.intervalVolume, practice.endVolume };
+
+    for (int row = 0; row < 3; ++row)
+    {
+        strikes[row]->setValue (strikeValues[row], juce::dontSendNotification);
+        volumes[row]->setValue (volumeValues[row], juce::dontSendNotification);
+    }
+
+    gap->setValue (practice.strikeGapSeconds, juce::dontSendNotification);
+    everyEditor->setText (BellSettings::formatEvery (practice.intervalEverySeconds), false);
+    timesEditor->setText (BellSettings::formatMoments (practice.intervalTimes), false);
+    mark (*everyEditor, false);
+    mark (*timesEditor, false);
+    soundChooser->setCurrentFile (juce::File::isAbsolutePath (practice.intervalFile) ? juce::File (practice.intervalFile)
+                                                                                    : juce::File(),
+                                  false, juce::dontSendNotification);
+}
+
 BellsComponent::~BellsComponent()
 {
     soundChooser->removeListener (this);

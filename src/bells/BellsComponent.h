@@ -20,6 +20,9 @@ public:
 
     std::function<void()> onChange;
 
+    // Shows the bells as the settings now hold them (set anew from elsewhere), telling no one.
+    void showSettings();
+
     void resized() override;
 
     // For tests.

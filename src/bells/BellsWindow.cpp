@@ -2,11 +2,22 @@
 #include "bells/BellsComponent.h"
 #include "sitting/Sitting.h"
 
-BellsWindow::BellsWindow (Sitting& sitting, TooltipsOnHover& tooltips)
-    : SecondaryWindow (title)
+BellsWindow::BellsWindow (Sitting& s, TooltipsOnHover& tooltips)
+    : SecondaryWindow (title), sitting (s)
 {
     bellsComponent = new BellsComponent (sitting.getBells(), sitting.getPlayer());
-    bellsComponent->onChange = [&sitting] { sitting.bellsChanged(); };
+    bellsComponent->onChange = [&s] { s.bellsChanged(); };
     bellsComponent->setSize (410, 224);
     setUp (bellsComponent, true, &tooltips);
+    sitting.addListener (this);
+}
+
+BellsWindow::~BellsWindow()
+{
+    sitting.removeListener (this);
+}
+
+void BellsWindow::settingsReplaced()
+{
+    bellsComponent->showSettings();
 }

@@ -165,6 +165,20 @@ void PreferencesComponent::setMeditationSeconds (int totalSeconds)
     storeSlider (*hours, SettingsFile::hours);
 }
 
+std::array<int, 5> PreferencesComponent::getDurations() const
+{
+    return { (int) preMinutes->getValue(), (int) preSeconds->getValue(), (int) hours->getValue(),
+             (int) minutes->getValue(), (int) seconds->getValue() };
+}
+
+void PreferencesComponent::setDurations (const std::array<int, 5>& values)
+{
+    juce::Slider* const sliders[] { preMinutes.get(), preSeconds.get(), hours.get(), minutes.get(), seconds.get() };
+
+    for (size_t i = 0; i < values.size(); ++i)
+        sliders[i]->setValue ((double) values[i], juce::sendNotificationSync);
+}
+
 bool PreferencesComponent::consumeSettingsChanged()
 {
     const auto changed = settingsChanged;

@@ -34,6 +34,10 @@ public:
     int getLeadInSeconds() const;
     int getMeditationSeconds() const;
     void setMeditationSeconds (int totalSeconds);
+
+    // The five sliders in SettingsFile::durations order; set as if each had been moved.
+    std::array<int, 5> getDurations() const;
+    void setDurations (const std::array<int, 5>&);
     bool consumeSettingsChanged();
 
     void playAlarm();

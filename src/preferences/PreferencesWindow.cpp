@@ -31,6 +31,8 @@ bool PreferencesWindow::consumeSettingsChanged()            { return preferences
 void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }
 void PreferencesWindow::ringBell (const Bell& bell)         { preferencesComponent->ringBell (bell); }
 AlarmPlayer& PreferencesWindow::getAlarmPlayer()            { return preferencesComponent->getAlarmPlayer(); }
+std::array<int, 5> PreferencesWindow::getDurations()        { return preferencesComponent->getDurations(); }
+void PreferencesWindow::setDurations (const std::array<int, 5>& values) { preferencesComponent->setDurations (values); }
 
 void PreferencesWindow::nextBellIn (std::optional<double> secondsAway)
 {

@@ -2,6 +2,7 @@
 
 #include "desktop/SecondaryWindow.h"
 #include "audio/BellOutput.h"
+#include "preferences/DurationSettings.h"
 
 class PreferencesComponent;
 
@@ -9,7 +10,8 @@ class PreferencesComponent;
 // closing only hides it, so the panel, its settings and its audio stay alive. The timer panel
 // reaches the preferences only through the forwarding operations below.
 class PreferencesWindow final : public SecondaryWindow,
-                                public BellOutput
+                                public BellOutput,
+                                public DurationSettings
 {
 public:
     static constexpr const char* title = "Preferences";
@@ -27,6 +29,8 @@ public:
     void ringBell (const Bell&) override;
     void nextBellIn (std::optional<double> secondsAway) override;
     AlarmPlayer& getAlarmPlayer() override;
+    std::array<int, 5> getDurations() override;
+    void setDurations (const std::array<int, 5>&) override;
 
     PreferencesComponent& getPreferencesComponent() noexcept { return *preferencesComponent; }
 

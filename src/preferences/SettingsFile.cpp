@@ -33,6 +33,13 @@ juce::PropertiesFile::Options SettingsFile::practiceOptions()
     return o;
 }
 
+juce::PropertiesFile::Options SettingsFile::sittingsOptions()
+{
+    auto o = practiceOptions();
+    o.applicationName = "Sittings";
+    return o;
+}
+
 std::unique_ptr<juce::PropertiesFile> SettingsFile::open (const juce::PropertiesFile::Options& o)
 {
     const auto file = o.getDefaultFile();

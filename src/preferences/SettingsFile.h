@@ -40,6 +40,9 @@ namespace SettingsFile
     // and under the same rules, so that Kalmora.settings keeps exactly the keys it has.
     juce::PropertiesFile::Options practiceOptions();
 
+    // ~/.Kalmora/Sittings.settings: the saved sittings, under the same rules.
+    juce::PropertiesFile::Options sittingsOptions();
+
     // Opens the file, or returns nullptr when no per-user location can be determined (the
     // caller then keeps its values in memory). A file that exists but cannot be read as
     // settings is copied aside first, because the next save replaces it.

@@ -1,8 +1,8 @@
 #include "sitting/Sitting.h"
 #include "preferences/PreferencesComponent.h"
 
-Sitting::Sitting (const CountdownState& countdownToFollow, BellOutput& outputToUse)
-    : countdown (countdownToFollow), output (outputToUse)
+Sitting::Sitting (const CountdownState& countdownToFollow, BellOutput& outputToUse, DurationSettings& durationsToUse)
+    : countdown (countdownToFollow), output (outputToUse), durations (durationsToUse)
 {
 }
 
@@ -119,7 +119,8 @@ void Sitting::removeListener (Listener* listener)
     listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
-void Sitting::requestPause()
+template <typename Call>
+void Sitting::tellListeners (Call&& call)
 {
     // A listener may remove another (or itself) while it is told: only those still listening
     // hear of it.
@@ -127,5 +128,52 @@ void Sitting::requestPause()
 
     for (auto* listener : toTell)
         if (std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
-            listener->pauseRequested();
+            call (*listener);
+}
+
+void Sitting::requestPause()
+{
+    tellListeners ([] (Listener& l) { l.pauseRequested(); });
+}
+
+SavedSitting Sitting::current()
+{
+    auto now = SavedSittings::read (practiceSettings.get());
+    now.durations = durations.getDurations();
+    return now;
+}
+
+void Sitting::choose (int index)
+{
+    const auto& all = savedSittings.getAll();
+
+    if (running || ! juce::isPositiveAndBelow (index, (int) all.size()))
+        return;
+
+    const auto chosen = all[(size_t) index];
+    BellSettings::write (practiceSettings.get(), chosen.bells);
+    practiceSettings.get().setValue (SavedSittings::openEndedKey, chosen.openEnded ? "1" : "0");
+    durations.setDurations (chosen.durations);
+    savedSittings.setInForce (chosen.name);
+
+    bellsChanged();
+    tellListeners ([] (Listener& l) { l.settingsReplaced(); });
+    tellListeners ([] (Listener& l) { l.resetRequested(); });
+}
+
+void Sitting::saveAs (const juce::String& name)
+{
+    auto now = current();
+    now.name = name;
+    savedSittings.save (now);
+}
+
+int Sitting::inForce()
+{
+    const auto at = savedSittings.indexOf (savedSittings.getInForceName());
+
+    if (at < 0 || ! savedSittings.getAll()[(size_t) at].setsTheSameAs (current()))
+        return -1;
+
+    return at;
 }

@@ -7,6 +7,8 @@
 #include "journal/Journal.h"
 #include "preferences/SettingsFile.h"
 #include "preferences/SettingsStore.h"
+#include "preferences/DurationSettings.h"
+#include "sitting/SavedSittingStore.h"
 #include "timer/Countdown.h"
 
 // What a sitting does beyond its countdown: its bells and when the next one falls, the
@@ -20,7 +22,7 @@ public:
     static constexpr auto meditationBeganAnnouncement = "The meditation has begun";
     static constexpr auto sittingEndedAnnouncement = "The sitting has ended";
 
-    Sitting (const CountdownState&, BellOutput&);
+    Sitting (const CountdownState&, BellOutput&, DurationSettings&);
     ~Sitting();   // a sitting in progress is recorded as not completed
 
     // What happened to the countdown, as the panel sees it.
@@ -44,10 +46,29 @@ public:
     // Asks whoever runs the countdown to pause it (before a window that changes the sitting).
     void requestPause();
 
+    // What is set now, as a saved sitting would hold it.
+    SavedSitting current();
+
+    // Sets the saved sitting's durations (through the preferences), bells and kind, and has
+    // the countdown reset to it: a paused sitting ends short, as a reset ends it. Nothing
+    // while a sitting runs.
+    void choose (int index);
+
+    // Keeps what is set now under this name, replacing one of that name.
+    void saveAs (const juce::String& name);
+
+    // The saved sitting that is in force: the one chosen or saved last, while what is set is
+    // still what it holds; -1 when none is.
+    int inForce();
+
+    SavedSittingStore& getSavedSittings() noexcept    { return savedSittings; }
+
     struct Listener
     {
         virtual ~Listener() = default;
         virtual void pauseRequested() {}
+        virtual void resetRequested() {}     // the durations changed: show the new full time
+        virtual void settingsReplaced() {}   // everything was set anew: show it
     };
 
     void addListener (Listener*);
@@ -60,6 +81,7 @@ public:
 
 private:
     static void announce (const char* text);
+    template <typename Call> void tellListeners (Call&&);
 
     // From now to the next bell: the chime at the end of the lead-in, an interval bell, or
     // the end.
@@ -71,6 +93,7 @@ private:
 
     const CountdownState& countdown;
     BellOutput& output;
+    DurationSettings& durations;
     int plannedMeditationSeconds = 0;  // of the run the countdown was last reset to
     bool running = false;
 
@@ -78,6 +101,7 @@ private:
     SettingsStore practiceSettings { SettingsFile::practiceOptions() };
     Bells bells { practiceSettings.get() };
     Journal journal;
+    SavedSittingStore savedSittings;
 
     // Held exactly while the countdown runs.
     SleepInhibitor sleepInhibitor;

@@ -37,7 +37,7 @@ MainComponent::MainComponent (Clock clockToUse)
     styleButton (*resetButton, "click here to reset the timer");
 
     preferencesWindow = std::make_unique<PreferencesWindow>();
-    sitting = std::make_unique<Sitting> (countdown, *preferencesWindow);
+    sitting = std::make_unique<Sitting> (countdown, *preferencesWindow, *preferencesWindow);
     sitting->addListener (this);
 
     // The buttons of both windows show their tips while the mouse is over them.
@@ -230,6 +230,13 @@ void MainComponent::pauseRequested()
 {
     if (isRunning())
         startStopButton->triggerClick();
+}
+
+void MainComponent::resetRequested()
+{
+    // The moved sliders are taken now, not again at a later poll that could end a sitting.
+    preferencesWindow->consumeSettingsChanged();
+    resetCountdown();
 }
 
 void MainComponent::showPreferences()

@@ -56,6 +56,7 @@ private:
 
     // A window that changes what a sitting does: a running sitting pauses for it.
     void pauseRequested() override;
+    void resetRequested() override;
 
     Clock clock;
     TooltipsOnHover tooltipWindow;

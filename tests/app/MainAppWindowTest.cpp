@@ -8,7 +8,7 @@
 #include "support/TestDisplay.h"
 #include "support/MessageLoop.h"
 
-TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstThenBellsAndTheJournal)
+TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstThenBellsTheJournalAndTheSittings)
 {
     MainAppWindow window;
 
@@ -33,6 +33,16 @@ TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstThenBellsAndTheJournal
     EXPECT_EQ (items.getItem().itemID, MainAppWindow::journalMenuItemId);
     EXPECT_EQ (items.getItem().text, "Journal...");
     EXPECT_TRUE (items.getItem().isEnabled);
+
+    // With no sitting saved, only the items that save one and show them.
+    ASSERT_TRUE (items.next());
+    EXPECT_TRUE (items.getItem().isSeparator);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, MainAppWindow::saveSittingMenuItemId);
+    EXPECT_EQ (items.getItem().text, "Save as a sitting...");
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, MainAppWindow::sittingsMenuItemId);
+    EXPECT_EQ (items.getItem().text, "Sittings...");
     EXPECT_FALSE (items.next());
 
     EXPECT_EQ (window.getMenuForIndex (1, "Kalmora").getNumItems(), 0);
