@@ -101,6 +101,11 @@ BellSettings::Practice BellSettings::read (const juce::PropertySet& settings)
     return p;
 }
 
+bool BellSettings::isOpenEnded (const juce::PropertySet& settings)
+{
+    return settings.getValue (openEndedKey).trim() == "1";
+}
+
 void BellSettings::write (juce::PropertySet& settings, const Practice& p)
 {
     const int values[] { p.startStrikes, p.intervalStrikes, p.endStrikes, p.strikeGapSeconds,

@@ -30,6 +30,10 @@ namespace BellSettings
 
     inline constexpr const char* intervalTimesKey = "intervalTimes";
     inline constexpr const char* intervalFileKey = "intervalFile";
+
+    // 1 for a sitting without a set end ("0" or nothing: one that ends when its time is up).
+    inline constexpr const char* openEndedKey = "openEnded";
+    bool isOpenEnded (const juce::PropertySet&);
     inline constexpr int latestMomentSeconds = 86399;
 
     struct Practice

@@ -88,6 +88,15 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
 
     gapLabel = addLabel ("gapLabel", "Time between strikes");
     gap = addSlider ("Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s");
+
+    openEndedBox.setTooltip ("tick for a sitting without a set end: the time sat counts up, and the reset bar ends it with the end bell");
+    openEndedBox.setToggleState (BellSettings::isOpenEnded (bells.getSettings()), juce::dontSendNotification);
+    openEndedBox.onClick = [this]
+    {
+        if (onOpenEndedChange != nullptr)
+            onOpenEndedChange (openEndedBox.getToggleState());
+    };
+    addAndMakeVisible (openEndedBox);
 }
 
 void BellsComponent::showSettings()
@@ -110,6 +119,7 @@ void BellsComponent::showSettings()
     soundChooser->setCurrentFile (juce::File::isAbsolutePath (practice.intervalFile) ? juce::File (practice.intervalFile)
                                                                                     : juce::File(),
                                   false, juce::dontSendNotification);
+    openEndedBox.setToggleState (BellSettings::isOpenEnded (bells.getSettings()), juce::dontSendNotification);
 }
 
 BellsComponent::~BellsComponent()
@@ -227,4 +237,5 @@ void BellsComponent::resized()
 
     gapLabel->setBounds (labelX, 190, 150, rowHeight);
     gap->setBounds (strikesX + 40, 190, 90, rowHeight);
+    openEndedBox.setBounds (playX - 45, 190, 105, rowHeight);
 }

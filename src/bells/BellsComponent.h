@@ -20,6 +20,9 @@ public:
 
     std::function<void()> onChange;
 
+    // The open-ended tick box was changed by the person.
+    std::function<void (bool)> onOpenEndedChange;
+
     // Shows the bells as the settings now hold them (set anew from elsewhere), telling no one.
     void showSettings();
 
@@ -34,6 +37,7 @@ public:
     juce::TextEditor& getEveryEditor() noexcept         { return *everyEditor; }
     juce::TextEditor& getTimesEditor() noexcept         { return *timesEditor; }
     juce::FilenameComponent& getSoundChooser() noexcept { return *soundChooser; }
+    juce::ToggleButton& getOpenEndedBox() noexcept      { return openEndedBox; }
 
     // Whether an editor holds text that does not parse (and is marked so).
     static bool isMarked (const juce::TextEditor&);
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<juce::Slider> gap;
     std::unique_ptr<juce::TextEditor> everyEditor, timesEditor;
     std::unique_ptr<juce::FilenameComponent> soundChooser;
+    juce::ToggleButton openEndedBox { "open-ended" };
 
     // Over every other child: shows the focused control while the keyboard is in use.
     FocusRing focusRing { *this };

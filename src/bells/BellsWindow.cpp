@@ -7,6 +7,7 @@ BellsWindow::BellsWindow (Sitting& s, TooltipsOnHover& tooltips)
 {
     bellsComponent = new BellsComponent (sitting.getBells(), sitting.getPlayer());
     bellsComponent->onChange = [&s] { s.bellsChanged(); };
+    bellsComponent->onOpenEndedChange = [&s] (bool on) { s.setOpenEnded (on); };
     bellsComponent->setSize (410, 224);
     setUp (bellsComponent, true, &tooltips);
     sitting.addListener (this);

@@ -41,7 +41,12 @@ void Journal::sittingEnded (int satSeconds, bool completed)
 
     auto entry = *current;
     current.reset();
-    entry.satSeconds = juce::jlimit (0, entry.plannedSeconds, completed ? entry.plannedSeconds : satSeconds);
+    // An open-ended sitting (planned 0) is as long as it was sat.
+    if (entry.plannedSeconds == 0)
+        entry.satSeconds = juce::jmax (0, satSeconds);
+    else
+        entry.satSeconds = juce::jlimit (0, entry.plannedSeconds, completed ? entry.plannedSeconds : satSeconds);
+
     entry.completed = completed;
     unwritten.push_back (entry);
 

@@ -143,7 +143,8 @@ std::optional<JournalEntry> JournalLine::parse (const juce::String& line)
     const auto planned = parseSeconds (fields[1]);
     const auto sat = parseSeconds (fields[2]);
 
-    if (! started || ! planned || ! sat || *sat > *planned || (fields[3] != "yes" && fields[3] != "no"))
+    // Planned 0 is an open-ended sitting, which has no end to sit past.
+    if (! started || ! planned || ! sat || (*planned != 0 && *sat > *planned) || (fields[3] != "yes" && fields[3] != "no"))
         return {};
 
     entry.started = *started;

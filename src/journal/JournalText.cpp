@@ -63,6 +63,10 @@ juce::String JournalText::sittingLine (const JournalEntry& entry)
         strftime (when, sizeof (when), "%Y-%m-%d %H:%M:%S", &local);
     }
 
-    return juce::String (juce::CharPointer_UTF8 (when)) + "   " + clock (entry.satSeconds) + " of "
-         + clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
+    const auto sat = juce::String (juce::CharPointer_UTF8 (when)) + "   " + clock (entry.satSeconds);
+
+    if (entry.plannedSeconds == 0)
+        return sat + " (open-ended)";
+
+    return sat + " of " + clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
 }

@@ -6,7 +6,8 @@
 // How the journal window writes a sitting, in the person's locale and time zone.
 namespace JournalText
 {
-    // "12/16/26 07:30:05   18:30 of 20:00", with "  (ended early)" where not completed.
+    // "12/16/26 07:30:05   18:30 of 20:00", with "  (ended early)" where not completed;
+    // "12/16/26 07:30:05   45:12 (open-ended)" for a sitting without an end.
     juce::String sittingLine (const JournalEntry&);
 
     // "3 h 05 min", "25 min".

@@ -51,7 +51,7 @@ SavedSitting SavedSittings::read (const juce::PropertySet& settings, const juce:
         s.durations[i] = SettingsFile::readDuration (settings, SettingsFile::durations[i]);
 
     s.bells = BellSettings::read (settings);
-    s.openEnded = settings.getValue (openEndedKey).trim() == "1";
+    s.openEnded = BellSettings::isOpenEnded (settings);
     return s;
 }
 
@@ -61,7 +61,7 @@ void SavedSittings::write (juce::PropertySet& settings, const SavedSitting& s)
         settings.setValue (SettingsFile::durations[i].key, DurationText::format ((double) s.durations[i]));
 
     BellSettings::write (settings, s.bells);
-    settings.setValue (openEndedKey, s.openEnded ? "1" : "0");
+    settings.setValue (BellSettings::openEndedKey, s.openEnded ? "1" : "0");
 }
 
 std::vector<SavedSitting> SavedSittings::readAll (juce::PropertySet& file)

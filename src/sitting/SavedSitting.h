@@ -20,7 +20,6 @@ struct SavedSitting
 
 namespace SavedSittings
 {
-    inline constexpr const char* openEndedKey = "openEnded";
     inline constexpr const char* inForceKey = "inForce";
 
     // The sitting as these settings hold it (a sitting's own keys, or Kalmora.settings and

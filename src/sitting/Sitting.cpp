@@ -44,11 +44,46 @@ void Sitting::record (bool completed)
     journal.sittingEnded ((int) sat, completed);
 }
 
+bool Sitting::isOpenEnded()
+{
+    return BellSettings::isOpenEnded (practiceSettings.get());
+}
+
+void Sitting::setOpenEnded (bool openEnded)
+{
+    if (openEnded == isOpenEnded())
+        return;
+
+    practiceSettings.get().setValue (BellSettings::openEndedKey, openEnded ? "1" : "0");
+    tellListeners ([] (Listener& l) { l.settingsReplaced(); });
+    tellListeners ([] (Listener& l) { l.resetRequested(); });
+}
+
+int Sitting::runLength (int meditationSeconds)
+{
+    return isOpenEnded() ? openEndedLimitSeconds : meditationSeconds;
+}
+
+juce::int64 Sitting::shownTenths() const
+{
+    if (openEndedRun)
+        return Countdown::displayTenths (juce::Time::secondsToHighResolutionTicks ((double) plannedMeditationSeconds)
+                                         - countdown.meditationRemaining);
+
+    return Countdown::displayTenths (countdown.meditationRemaining);
+}
+
+bool Sitting::endsOnReset() const
+{
+    return openEndedRun && ! countdown.startChimePending;
+}
+
 void Sitting::reset (int meditationSeconds)
 {
     // A reset by the button, the arrow keys or changed durations ends a sitting short.
     record (false);
     plannedMeditationSeconds = meditationSeconds;
+    openEndedRun = isOpenEnded() && meditationSeconds == openEndedLimitSeconds;
     bells.sittingReset();
 }
 
@@ -75,7 +110,7 @@ void Sitting::paused()
 void Sitting::meditationBegan()
 {
     output.ringBell (bells.startBell());
-    journal.meditationBegan (plannedMeditationSeconds);
+    journal.meditationBegan (openEndedRun ? 0 : plannedMeditationSeconds);
     announce (meditationBeganAnnouncement);
 }
 
@@ -152,7 +187,7 @@ void Sitting::choose (int index)
 
     const auto chosen = all[(size_t) index];
     BellSettings::write (practiceSettings.get(), chosen.bells);
-    practiceSettings.get().setValue (SavedSittings::openEndedKey, chosen.openEnded ? "1" : "0");
+    practiceSettings.get().setValue (BellSettings::openEndedKey, chosen.openEnded ? "1" : "0");
     durations.setDurations (chosen.durations);
     savedSittings.setInForce (chosen.name);
 

@@ -36,6 +36,21 @@ public:
 
     bool isRunning() const noexcept  { return running; }
 
+    // An open-ended sitting has no set end: the time sat counts up until the reset bar ends it,
+    // or a day has passed. Switching it on or off readies the countdown anew.
+    static constexpr int openEndedLimitSeconds = 24 * 3600;
+    bool isOpenEnded();
+    void setOpenEnded (bool);
+
+    // How long the countdown runs for a meditation set to so many seconds.
+    int runLength (int meditationSeconds);
+
+    // The tenths the time label shows: what is left, or in an open-ended sitting what was sat.
+    juce::int64 shownTenths() const;
+
+    // Whether the reset bar ends the sitting as its end would: an open-ended meditation begun.
+    bool endsOnReset() const;
+
     // Seconds of the meditation sat so far, by the countdown.
     double satSeconds() const;
 
@@ -95,6 +110,7 @@ private:
     BellOutput& output;
     DurationSettings& durations;
     int plannedMeditationSeconds = 0;  // of the run the countdown was last reset to
+    bool openEndedRun = false;         // whether that run is open-ended
     bool running = false;
 
     // ~/.Kalmora/Practice.settings: every setting beyond the preferences.

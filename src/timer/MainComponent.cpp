@@ -95,13 +95,13 @@ bool MainComponent::isRunning() const
 
 void MainComponent::showMeditationTime()
 {
-    timeLabel->showText (formatTime (Countdown::displayTenths (countdown.meditationRemaining)));
+    timeLabel->showText (formatTime (sitting->shownTenths()));
 }
 
 void MainComponent::resetCountdown()
 {
     // Told first: a sitting in progress is recorded as it stood.
-    const auto meditationSeconds = preferencesWindow->getMeditationSeconds();
+    const auto meditationSeconds = sitting->runLength (preferencesWindow->getMeditationSeconds());
     sitting->reset (meditationSeconds);
     Countdown::reset (countdown, preferencesWindow->getLeadInSeconds(), meditationSeconds);
     showMeditationTime();
@@ -200,6 +200,10 @@ void MainComponent::buttonClicked (juce::Button* button)
     }
     else if (button == resetButton.get())
     {
+        // An open-ended sitting has no end but this one.
+        if (sitting->endsOnReset())
+            sitting->ended();
+
         if (isRunning())
             startStopButton->triggerClick();
 
@@ -221,6 +225,8 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     else if (code == juce::KeyPress::upKey)    change = 3600;
     else return false;
 
+    // A set meditation time makes a sitting with an end.
+    sitting->setOpenEnded (false);
     preferencesWindow->setMeditationSeconds (preferencesWindow->getMeditationSeconds() + change);
     resetCountdown();
     return true;
@@ -234,7 +240,9 @@ void MainComponent::pauseRequested()
 
 void MainComponent::resetRequested()
 {
-    // The moved sliders are taken now, not again at a later poll that could end a sitting.
+    // A sitting is never reset under a running countdown; the moved sliders are taken now, not
+    // again at a later poll that could end a sitting.
+    pauseRequested();
     preferencesWindow->consumeSettingsChanged();
     resetCountdown();
 }

@@ -16,11 +16,13 @@ TEST (JournalLine, WritesTheLocalTimeWithItsOffsetAndReadsItBack)
         { utc (2026, 12, 16, 6, 30, 5), 3600, 1200, 1200, true },        // Berlin in winter
         { utc (2026, 12, 31, 23, 59, 59), -5 * 3600 - 1800, 86399, 0, false }, // the date moves back
         { utc (2024, 2, 29, 2, 0, 0), 0, 600, 421, false },
+        { utc (2026, 12, 16, 6, 30, 5), 3600, 0, 2712, true },          // open-ended
     };
 
     EXPECT_EQ (JournalLine::format (entries[0]), "2026-12-16T07:30:05+01:00,1200,1200,yes");
     EXPECT_EQ (JournalLine::format (entries[1]), "2026-12-31T18:29:59-05:30,86399,0,no");
     EXPECT_EQ (JournalLine::format (entries[2]), "2024-02-29T02:00:00+00:00,600,421,no");
+    EXPECT_EQ (JournalLine::format (entries[3]), "2026-12-16T07:30:05+01:00,0,2712,yes");
 
     for (const auto& entry : entries)
     {

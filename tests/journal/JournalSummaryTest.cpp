@@ -175,6 +175,19 @@ TEST (JournalText, HoursAndMinutes)
     EXPECT_EQ (JournalText::hoursAndMinutes (250 * 3600), "250 h 00 min");
 }
 
+// A sitting of each kind in the window's list: timed, ended early, open-ended.
+TEST (JournalText, ASittingLineSaysWhatWasSatOfWhat)
+{
+    const auto start = (juce::int64) 1800000000;
+    struct Case { JournalEntry entry; const char* ending; };
+    const Case cases[] { { { start, 0, 1200, 1200, true }, "   20:00 of 20:00" },
+                         { { start, 0, 1200, 600, false }, "   10:00 of 20:00  (ended early)" },
+                         { { start, 0, 0, 2712, true }, "   45:12 (open-ended)" } };
+
+    for (const auto& c : cases)
+        EXPECT_TRUE (JournalText::sittingLine (c.entry).endsWith (c.ending)) << JournalText::sittingLine (c.entry);
+}
+
 TEST (JournalText, TheCalendarSaysTheDaysSatUpToTodayAndTheirTime)
 {
     const InTimeZone zone ("UTC0");
