@@ -3,6 +3,7 @@
 // several strikes at its gap.
 #include <gtest/gtest.h>
 #include "bells/BellSettings.h"
+#include "support/Components.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/SoundFiles.h"
@@ -130,4 +131,100 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
     }
 
     quit (window);
+}
+
+class OpenEndedOn : public RealProgram,
+                    public ::testing::WithParamInterface<SoundServer::Kind>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Servers, OpenEndedOn,
+                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire),
+                          [] (const auto& server) { return SoundServer::nameOf (server.param).toStdString(); });
+
+// An open-ended sitting set to a meditation of 3 s: the chime at the lead-in's end, the interval
+// bells at 4 and 10 s sat, no end bell when the 3 s are up nor ever by itself, and at the reset
+// bar exactly one end bell of two strikes, the window back at its start and the sitting in the
+// journal as completed, planned 0.
+TEST_P (OpenEndedOn, RingsItsBellsAsSetAndTheEndBellOnlyAtTheResetBar)
+{
+    SoundServer server (GetParam());
+    ASSERT_TRUE (server.isRunning());
+
+    const auto alarm = SoundFiles::writeTone (workingDirectory.getChildFile ("alarm.wav"), 440.0, 0.8, 44100.0, 0.15);
+    auto settings = durations (1, 3);
+    settings.set ("audioFile", alarm.getFullPathName());
+    writeSettings (settings);
+
+    juce::StringPairArray practice;
+    practice.set ("openEnded", "1");
+    practice.set ("intervalEverySeconds", "10");
+    practice.set ("intervalTimes", "4");
+    practice.set ("endStrikes", "2");
+    practice.set ("strikeGapSeconds", "1");
+    ASSERT_TRUE (SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice));
+
+    auto options = startOptions();
+    server.prepare (options);
+    const auto window = startShowing (options);
+    ASSERT_NE (window, 0u);
+
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+    ASSERT_TRUE (alarmLoaded());
+
+    const auto area = KalmoraWindow::countdownArea (window);
+    const auto atRest = TestDisplay::screenshot (area);
+
+    const auto clicked = SoundRecorder::now();
+    KalmoraWindow::clickStartStop (window);
+
+    const auto since = [&] (juce::int64 t) { return (double) (t - clicked) / 1.0e6; };
+    const auto heardAt = [&]
+    {
+        juce::String heard;
+
+        for (auto onset : recorder->onsets())
+            heard << " " << juce::String (since (onset), 3);
+
+        return heard + " s after the click";
+    };
+
+    ASSERT_TRUE (eventually ([&] { return recorder->onsets().size() >= 3; }, 15000)) << heardAt();
+    const auto counting = TestDisplay::screenshot (area);
+    EXPECT_FALSE (samePixels (atRest, counting)) << "the time sat shows";
+
+    // Until 13 s sat nothing more: no end at the 3 s set, nor at any other time.
+    juce::Thread::sleep (juce::jmax (0, (int) ((clicked + (juce::int64) 14.1e6 - SoundRecorder::now()) / 1000)));
+    auto onsets = recorder->onsets();
+    ASSERT_EQ (onsets.size(), 3u) << heardAt();
+
+    const double expected[] { 1.0, 1.0 + 4.0, 1.0 + 10.0 };
+
+    for (size_t bell = 0; bell < 3; ++bell)
+    {
+        // A tick after its moment; the chime's own tick sets the meditation's clock.
+        EXPECT_GE (since (onsets[bell]), expected[bell] + 0.05) << heardAt();
+        EXPECT_LE (since (onsets[bell]) - since (onsets[0]), expected[bell] - 1.0 + 0.15) << heardAt();
+    }
+
+    const auto reset = SoundRecorder::now();
+    KalmoraWindow::clickReset (window);
+    ASSERT_TRUE (eventually ([&] { return recorder->onsets().size() >= 5; }, 5000)) << heardAt();
+    juce::Thread::sleep (1500);
+    onsets = recorder->onsets();
+    ASSERT_EQ (onsets.size(), 5u) << "the end bell's two strikes, once:" << heardAt();
+    EXPECT_GE (onsets[3], reset);
+    EXPECT_LT ((double) (onsets[3] - reset) / 1.0e6, 0.8) << "rung at the click";
+    EXPECT_NEAR ((double) (onsets[4] - onsets[3]) / 1.0e6, 1.0, 0.06);
+
+    juce::Thread::sleep (300);
+    EXPECT_TRUE (samePixels (atRest, TestDisplay::screenshot (area))) << "back at 00:00:00:0";
+
+    quit (window);
+    const auto lines = juce::StringArray::fromLines (home.getChildFile (".Kalmora/Journal.csv").loadFileAsString().trimEnd());
+    ASSERT_EQ (lines.size(), 2) << lines.joinIntoString ("\n");
+    const auto sat = (int) ((reset - onsets[0]) / 1000000);
+    EXPECT_TRUE (lines[1].endsWith (",0," + juce::String (sat) + ",yes") || lines[1].endsWith (",0," + juce::String (sat + 1) + ",yes"))
+        << lines[1] << ", sat about " << sat << " s";
 }

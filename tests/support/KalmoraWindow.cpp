@@ -29,6 +29,12 @@ void KalmoraWindow::clickStartStop (unsigned long window)
     TestDisplay::click (panel.getCentreX(), panel.getY() + panel.getHeight() / 3);
 }
 
+void KalmoraWindow::clickReset (unsigned long window)
+{
+    const auto panel = panelArea (TestDisplay::geometry (window));
+    TestDisplay::click (panel.getCentreX(), panel.getBottom() - 5);
+}
+
 void KalmoraWindow::choosePreferences (unsigned long window)
 {
     const auto frame = TestDisplay::geometry (window);

@@ -20,6 +20,9 @@ namespace KalmoraWindow
 
     void clickStartStop (unsigned long window);
 
+    // The thin reset bar along the bottom of the panel.
+    void clickReset (unsigned long window);
+
     // "Kalmora" in the menu bar, then its only item.
     void choosePreferences (unsigned long window);
 }
