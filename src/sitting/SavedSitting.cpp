@@ -138,11 +138,12 @@ juce::String SavedSittings::describe (const SavedSitting& s)
     parts.add ("lead-in " + minutesAndSeconds (leadInSeconds (s)));
     parts.add (s.openEnded ? juce::String ("open-ended") : spanText (meditationSeconds (s)));
 
-    if (b.intervalEverySeconds > 0)
-        parts.add ("bells every " + spanText (b.intervalEverySeconds));
+    const auto at = BellSettings::formatMoments (b.intervalTimes);
 
-    if (! b.intervalTimes.empty())
-        parts.add ("bells at " + BellSettings::formatMoments (b.intervalTimes));
+    if (b.intervalEverySeconds > 0)
+        parts.add ("bells every " + spanText (b.intervalEverySeconds) + (at.isEmpty() ? "" : " and at " + at));
+    else if (at.isNotEmpty())
+        parts.add ("bells at " + at);
 
     if (b.startStrikes > 1)    parts.add (strikesText ("start", b.startStrikes));
     if (b.intervalStrikes > 1) parts.add (strikesText ("interval", b.intervalStrikes));

@@ -9,7 +9,7 @@ SittingsComponent::SittingsComponent (Sitting& s)
     addChildComponent (emptyLabel);
 
     list.setTitle ("Saved sittings");
-    list.setRowHeight (36);
+    list.setRowHeight (50);
     list.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
     list.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
     list.setOutlineThickness (1);
@@ -69,13 +69,14 @@ void SittingsComponent::paintListBoxItem (int row, juce::Graphics& g, int width,
     if (selected)
         g.fillAll (juce::Colour (0xffd0e4f5));
 
-    auto area = juce::Rectangle<int> (width, height).reduced (6, 2);
+    // The name, and below it what it holds, on two lines where one is not enough.
+    auto area = juce::Rectangle<int> (width, height).reduced (6, 3);
     g.setColour (juce::Colours::black);
     g.setFont (juce::Font (15.0f, juce::Font::bold));
-    g.drawFittedText (all[(size_t) row].name, area.removeFromTop (height / 2 - 1), juce::Justification::centredLeft, 1);
+    g.drawFittedText (all[(size_t) row].name, area.removeFromTop (18), juce::Justification::centredLeft, 1);
     g.setColour (juce::Colours::darkgrey);
     g.setFont (juce::Font (13.0f));
-    g.drawFittedText (SavedSittings::describe (all[(size_t) row]), area, juce::Justification::centredLeft, 1);
+    g.drawFittedText (SavedSittings::describe (all[(size_t) row]), area, juce::Justification::topLeft, 2, 1.0f);
 }
 
 juce::String SittingsComponent::getNameForRow (int row)

@@ -5,6 +5,6 @@ SittingsWindow::SittingsWindow (Sitting& sitting, TooltipsOnHover& tooltips)
     : SecondaryWindow (title)
 {
     sittingsComponent = new SittingsComponent (sitting);
-    sittingsComponent->setSize (440, 260);
+    sittingsComponent->setSize (440, 300);
     setUp (sittingsComponent, true, &tooltips);
 }

@@ -120,6 +120,9 @@ TEST (SavedSittings, SaysWhatASittingHolds)
     odd.bells.intervalTimes = { 300, 750 };
     odd.bells.startVolume = 80;
 
+    SavedSitting both = rich;
+    both.bells.intervalTimes = { 300 };
+
     SavedSitting open;
     open.durations = { 0, 10, 0, 20, 0 };
     open.openEnded = true;
@@ -130,6 +133,7 @@ TEST (SavedSittings, SaysWhatASittingHolds)
         { plain, "lead-in 0:20 \xc2\xb7 20 min", "20 min" },
         { rich, "lead-in 1:00 \xc2\xb7 30 min \xc2\xb7 bells every 10 min \xc2\xb7 end 3 strikes", "30 min, bells every 10" },
         { odd, "lead-in 0:45 \xc2\xb7 1 h 15 min 30 s \xc2\xb7 bells at 5, 12:30 \xc2\xb7 start volume 80%", "1 h 15 min 30 s, bells at 5, 12:30" },
+        { both, "lead-in 1:00 \xc2\xb7 30 min \xc2\xb7 bells every 10 min and at 5 \xc2\xb7 end 3 strikes", "30 min, bells every 10" },
         { open, "lead-in 0:10 \xc2\xb7 open-ended \xc2\xb7 bells every 7 min 30 s", "open-ended, bells every 7:30" },
     };
 
