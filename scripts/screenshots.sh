@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures from the real program on a virtual display:
-#   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png, bells.png and journal.png
+#   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png, bells.png, journal.png,
+#   menu.png and sittings.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
@@ -42,6 +43,32 @@ cat > "$HOME/.Kalmora/Practice.settings" <<'XML'
   <VALUE name="intervalTimes" val="300,750"/>
   <VALUE name="intervalVolume" val="60"/>
   <VALUE name="endStrikes" val="2"/>
+</PROPERTIES>
+XML
+
+# Three saved sittings, the first of them the one set above.
+cat > "$HOME/.Kalmora/Sittings.settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="inForce" val="Morning"/>
+  <VALUE name="sitting1.name" val="Morning"/>
+  <VALUE name="sitting1.preSecondsSlider" val="30"/>
+  <VALUE name="sitting1.minutesSlider" val="20"/>
+  <VALUE name="sitting1.startStrikes" val="3"/>
+  <VALUE name="sitting1.intervalEverySeconds" val="600"/>
+  <VALUE name="sitting1.intervalTimes" val="300,750"/>
+  <VALUE name="sitting1.intervalVolume" val="60"/>
+  <VALUE name="sitting1.endStrikes" val="2"/>
+  <VALUE name="sitting2.name" val="Evening, silent"/>
+  <VALUE name="sitting2.preSecondsSlider" val="20"/>
+  <VALUE name="sitting2.minutesSlider" val="30"/>
+  <VALUE name="sitting3.name" val="A free afternoon"/>
+  <VALUE name="sitting3.preMinutesSlider" val="1"/>
+  <VALUE name="sitting3.preSecondsSlider" val="0"/>
+  <VALUE name="sitting3.intervalEverySeconds" val="900"/>
+  <VALUE name="sitting3.endStrikes" val="3"/>
+  <VALUE name="sitting3.openEnded" val="1"/>
 </PROPERTIES>
 XML
 
@@ -104,6 +131,24 @@ xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$journal")"
 shot journal "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key --window "$journal" Escape
+
+# The Kalmora menu open, with the saved sittings.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
+sleep 0.3
+xdotool mousemove --sync 0 0
+sleep 0.3
+shot menu "$X" "$Y" "$WIDTH" 240
+
+# Then Sittings..., past Preferences, Bells, Journal, the three sittings and Save as a sitting.
+xdotool key Down Down Down Down Down Down Down Down Return
+sittings=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sittings$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$sittings")"
+shot sittings "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key --window "$sittings" Escape
 
 kill "$app"
 rm -rf "$demo"
