@@ -60,8 +60,8 @@ namespace
             writeSettings (SettingsDocument::durations (leadInSeconds, meditationSeconds));
         }
 
-        // Bells set in the Bells window, as Practice.settings keeps them.
-        void setBells (const juce::StringPairArray& practice) const
+        // Practice.settings: the bells, and whether the sitting is open-ended.
+        void setPractice (const juce::StringPairArray& practice) const
         {
             SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice);
         }
@@ -549,7 +549,7 @@ namespace
             practice.set ("intervalTimes", "3,6,9");
             practice.set ("endStrikes", "3");
             practice.set ("strikeGapSeconds", "2");
-            sitting.setBells (practice);
+            sitting.setPractice (practice);
 
             auto app = sitting.start();
             const auto window = KalmoraWindow::waitFor (*app);
@@ -712,14 +712,15 @@ namespace
     // What a sitting costs, per thread, in each phase, beside KTimer doing the same.
     void costWhileSitting (const Options& options, const Output& output, int& faults)
     {
-        struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts, bells; };
+        struct Phase { const char* name; int leadIn, meditation; bool click, preferences; int restMs; bool peerCounts, bells, openEnded; };
         const Phase phases[] = {
-            { "stopped, stream running",    20, 1200, false, false, 1 << 30, false, false },
-            { "stopped, stream resting",    20, 1200, false, false, 1000,    false, false },
-            { "counting down, meditation",  0,  1200, true,  false, 1000,    true,  false },
-            { "counting, interval bells set", 0, 1200, true, false, 1000,    true,  true },
-            { "counting down, lead-in",     59 * 60 + 59, 1200, true, false, 1000, true, false },
-            { "preferences open, stopped",  20, 1200, false, true,  1000,    false, false },
+            { "stopped, stream running",    20, 1200, false, false, 1 << 30, false, false, false },
+            { "stopped, stream resting",    20, 1200, false, false, 1000,    false, false, false },
+            { "counting down, meditation",  0,  1200, true,  false, 1000,    true,  false, false },
+            { "counting up, open-ended",    0,  1200, true,  false, 1000,    true,  false, true },
+            { "counting, interval bells set", 0, 1200, true, false, 1000,    true,  true,  false },
+            { "counting down, lead-in",     59 * 60 + 59, 1200, true, false, 1000, true, false, false },
+            { "preferences open, stopped",  20, 1200, false, true,  1000,    false, false, false },
         };
 
         std::optional<Measured> peerIdle, peerCounting;
@@ -777,7 +778,14 @@ namespace
                 practice.set ("startStrikes", "3");
                 practice.set ("intervalStrikes", "3");
                 practice.set ("endStrikes", "3");
-                sitting.setBells (practice);
+                sitting.setPractice (practice);
+            }
+
+            if (phase.openEnded)
+            {
+                juce::StringPairArray practice;
+                practice.set ("openEnded", "1");
+                sitting.setPractice (practice);
             }
 
             auto environment = output.environment;

@@ -80,7 +80,7 @@ def write_tone(path):
 class Kalmora:
     """The real program in a home of its own, and its application as AT-SPI lists it."""
 
-    def __init__(self, lead_in, meditation):
+    def __init__(self, lead_in, meditation, sittings=None):
         self.folder = tempfile.mkdtemp(prefix="kalmora-access-")
         self.home = os.path.join(self.folder, "home")
         self.settings_file = os.path.join(self.home, ".Kalmora", "Kalmora.settings")
@@ -90,16 +90,22 @@ class Kalmora:
         values = {"preMinutesSlider": lead_in // 60, "preSecondsSlider": lead_in % 60,
                   "hoursSlider": meditation // 3600, "minutesSlider": meditation // 60 % 60,
                   "secondsSlider": meditation % 60, "audioFile": alarm}
-        document = ElementTree.Element("PROPERTIES")
-        for key, value in values.items():
-            ElementTree.SubElement(document, "VALUE", name=key, val=str(value))
-        ElementTree.ElementTree(document).write(self.settings_file)
+        self._write(self.settings_file, values)
+        if sittings:
+            self._write(os.path.join(self.home, ".Kalmora", "Sittings.settings"), sittings)
         environment = dict(os.environ, HOME=self.home)
         self.process = subprocess.Popen([PROGRAM], cwd=self.folder, env=environment)
         self.app = eventually(self._find_app, 20)
         if self.app is not None:
             # Every answer fresh from the program: the time changes ten times a second.
             self.app.set_cache_mask(Atspi.Cache.NONE)
+
+    @staticmethod
+    def _write(path, values):
+        document = ElementTree.Element("PROPERTIES")
+        for key, value in values.items():
+            ElementTree.SubElement(document, "VALUE", name=key, val=str(value))
+        ElementTree.ElementTree(document).write(path)
 
     def _find_app(self):
         for app in pyatspi.Registry.getDesktop(0):
@@ -155,8 +161,8 @@ class Announcements:
 
 
 class AccessibilityTest(unittest.TestCase):
-    def start(self, lead_in=3, meditation=1200):
-        kalmora = Kalmora(lead_in, meditation)
+    def start(self, lead_in=3, meditation=1200, sittings=None):
+        kalmora = Kalmora(lead_in, meditation, sittings)
         self.addCleanup(kalmora.close)
         self.assertIsNotNone(kalmora.app, "the registry lists Kalmora")
         return kalmora
@@ -208,6 +214,30 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue({"play", "audio settings...", "choose the alarm sound"} <= buttons, buttons)
         labels = {text_of(label) for label in descendants(preferences) if label.getRole() == pyatspi.ROLE_LABEL}
         self.assertTrue({"Lead in time", "Meditation time"} <= labels, labels)
+
+    def test_the_saved_sittings_are_read_in_the_menu_and_in_their_window(self):
+        kalmora = self.start(sittings={"sitting1.name": "Morning", "sitting1.minutesSlider": 30,
+                                       "sitting1.intervalEverySeconds": 600, "sitting2.name": "Evening"})
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
+        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
+        self.assertIsNotNone(menu)
+        names = [item.name for item in menu if item.getRole() == pyatspi.ROLE_MENU_ITEM]
+        self.assertEqual(names, ["Preferences", "Bells...", "Journal...", "Morning", "Evening",
+                                 "Save as a sitting...", "Sittings..."])
+        do_action(next(item for item in menu if item.name == "Sittings..."), "click")
+
+        window = kalmora.window(pyatspi.ROLE_DIALOG, "Sittings")
+        self.assertIsNotNone(window, "the Sittings window opens from the menu")
+        listed = eventually(lambda: find(window, pyatspi.ROLE_LIST, "Saved sittings"))
+        self.assertIsNotNone(listed)
+        rows = eventually(lambda: [row.name for row in descendants(listed) if row.getRole() == pyatspi.ROLE_LIST_ITEM] or None)
+        self.assertEqual(rows, ["Morning: lead-in 0:20 \u00b7 30 min \u00b7 bells every 10 min",
+                                "Evening: lead-in 0:20 \u00b7 20 min"])
+        buttons = {b.name for b in descendants(window) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+        # The first sitting selected: it cannot move up. JUCE leaves a disabled control out of
+        # what a screen reader sees.
+        self.assertEqual({"rename...", "delete...", "move down"}, buttons - {"close"})
 
     def test_start_stop_action_starts_a_sitting_that_is_announced_as_it_begins_and_ends(self):
         announcements = Announcements()
