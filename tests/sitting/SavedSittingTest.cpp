@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "sitting/SavedSitting.h"
+#include "sitting/SavedSittingStore.h"
 #include "preferences/SettingsFile.h"
 
 namespace
@@ -153,4 +154,27 @@ TEST (SavedSittings, RefusesAnEmptyOrTakenName)
     EXPECT_EQ (SavedSittings::whyNotAName ("Evening", names), "There is already a sitting called \"Evening\".");
     EXPECT_EQ (SavedSittings::whyNotAName ("Evening", names, 1), "") << "renamed to its own name";
     EXPECT_EQ (SavedSittings::whyNotAName ("evening", names), "") << "another name";
+}
+
+// An unreadable Sittings.settings is kept beside it before the next save replaces it.
+TEST (SavedSittingStore, AnUnreadableFileIsKeptAsideAndANewOneWritten)
+{
+    const auto file = SettingsFile::sittingsOptions().getDefaultFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<PROPERTIES><VALUE name=\"sitting1.name\" val=\"lost?\"");
+
+    {
+        SavedSittingStore store;
+        EXPECT_TRUE (store.getAll().empty());
+        SavedSitting s;
+        s.name = "New";
+        store.save (s);
+    }
+
+    EXPECT_EQ (file.withFileExtension ("settings.unreadable").loadFileAsString(),
+               "<PROPERTIES><VALUE name=\"sitting1.name\" val=\"lost?\"");
+
+    SavedSittingStore again;
+    EXPECT_EQ (again.getNames(), juce::StringArray ("New"));
+    EXPECT_EQ (again.getInForceName(), "New");
 }

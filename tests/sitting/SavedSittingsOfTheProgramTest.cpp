@@ -154,6 +154,16 @@ TEST (SavedSittingsOfTheProgram, ChoosingOneSetsEverythingItHoldsAndTheTickFollo
     EXPECT_EQ (file.getValue ("sitting2.minutesSlider"), "40");
     EXPECT_EQ (file.getValue ("inForce"), "Morning");
 
+    // The durations chosen are in Kalmora.settings as if the sliders had been moved, and the
+    // bells in Practice.settings; neither holds a key of the other.
+    juce::PropertiesFile kalmora (SettingsFile::options());
+    juce::PropertiesFile practice (SettingsFile::practiceOptions());
+    EXPECT_EQ (kalmora.getValue ("minutesSlider"), "25");
+    EXPECT_FALSE (kalmora.containsKey ("endStrikes"));
+    EXPECT_FALSE (kalmora.containsKey ("openEnded"));
+    EXPECT_EQ (practice.getValue ("endStrikes"), "2");
+    EXPECT_FALSE (practice.containsKey ("minutesSlider"));
+
     MainAppWindow again;
     EXPECT_TRUE (sittingsPartOf (again)[0].ticked);
     EXPECT_EQ (again.getMainComponent()->getTimeLabel().getText(), "00:25:00:0");
