@@ -23,10 +23,34 @@ namespace
     }
 }
 
-class BellsOn : public RealProgram,
-                public ::testing::WithParamInterface<SoundServer::Kind>
+// The real program on a server of the test's own, its practice set, heard from the start.
+class PracticeOn : public RealProgram,
+                   public ::testing::WithParamInterface<SoundServer::Kind>
 {
+protected:
+    struct Started { unsigned long window = 0; std::unique_ptr<SoundRecorder> recorder; };
+
+    // Writes both settings files, starts the program and hears it; an empty window on failure.
+    Started startHearing (const SoundServer& server, const juce::StringPairArray& settings,
+                        const juce::StringPairArray& practice)
+    {
+        writeSettings (settings);
+
+        if (! SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice))
+            return {};
+
+        auto options = startOptions();
+        server.prepare (options);
+        Started started { startShowing (options), server.record() };
+
+        if (started.window == 0 || ! started.recorder->connectTo ("Kalmora") || ! alarmLoaded())
+            started.window = 0;
+
+        return started;
+    }
 };
+
+class BellsOn : public PracticeOn {};
 
 INSTANTIATE_TEST_SUITE_P (Servers, BellsOn,
                           ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire, SoundServer::Kind::pulseaudio),
@@ -47,7 +71,6 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
 
     auto settings = durations (1, 12);
     settings.set ("audioFile", alarm.getFullPathName());
-    writeSettings (settings);
 
     juce::StringPairArray practice;
     practice.set ("intervalEverySeconds", "10");
@@ -56,16 +79,11 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
     practice.set ("intervalVolume", "70");
     practice.set ("endStrikes", "3");
     practice.set ("strikeGapSeconds", "1");
-    ASSERT_TRUE (SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice));
 
-    auto options = startOptions();
-    server.prepare (options);
-    const auto window = startShowing (options);
+    const auto started = startHearing (server, settings, practice);
+    const auto window = started.window;
+    auto& recorder = started.recorder;
     ASSERT_NE (window, 0u);
-
-    auto recorder = server.record();
-    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    ASSERT_TRUE (alarmLoaded());
 
     const auto clicked = SoundRecorder::now();
     KalmoraWindow::clickStartStop (window);
@@ -133,10 +151,7 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
     quit (window);
 }
 
-class OpenEndedOn : public RealProgram,
-                    public ::testing::WithParamInterface<SoundServer::Kind>
-{
-};
+class OpenEndedOn : public PracticeOn {};
 
 INSTANTIATE_TEST_SUITE_P (Servers, OpenEndedOn,
                           ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire),
@@ -154,7 +169,6 @@ TEST_P (OpenEndedOn, RingsItsBellsAsSetAndTheEndBellOnlyAtTheResetBar)
     const auto alarm = SoundFiles::writeTone (workingDirectory.getChildFile ("alarm.wav"), 440.0, 0.8, 44100.0, 0.15);
     auto settings = durations (1, 3);
     settings.set ("audioFile", alarm.getFullPathName());
-    writeSettings (settings);
 
     juce::StringPairArray practice;
     practice.set ("openEnded", "1");
@@ -162,19 +176,21 @@ TEST_P (OpenEndedOn, RingsItsBellsAsSetAndTheEndBellOnlyAtTheResetBar)
     practice.set ("intervalTimes", "4");
     practice.set ("endStrikes", "2");
     practice.set ("strikeGapSeconds", "1");
-    ASSERT_TRUE (SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice));
 
-    auto options = startOptions();
-    server.prepare (options);
-    const auto window = startShowing (options);
+    const auto started = startHearing (server, settings, practice);
+    const auto window = started.window;
+    auto& recorder = started.recorder;
     ASSERT_NE (window, 0u);
 
-    auto recorder = server.record();
-    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
-    ASSERT_TRUE (alarmLoaded());
-
+    // The window at 00:00:00:0, with nothing under the pointer.
     const auto area = KalmoraWindow::countdownArea (window);
-    const auto atRest = TestDisplay::screenshot (area);
+    const auto shotAtRest = [&]
+    {
+        TestDisplay::movePointerAway();
+        juce::Thread::sleep (300);
+        return TestDisplay::screenshot (area);
+    };
+    const auto atRest = shotAtRest();
 
     const auto clicked = SoundRecorder::now();
     KalmoraWindow::clickStartStop (window);
@@ -218,8 +234,7 @@ TEST_P (OpenEndedOn, RingsItsBellsAsSetAndTheEndBellOnlyAtTheResetBar)
     EXPECT_LT ((double) (onsets[3] - reset) / 1.0e6, 0.8) << "rung at the click";
     EXPECT_NEAR ((double) (onsets[4] - onsets[3]) / 1.0e6, 1.0, 0.06);
 
-    juce::Thread::sleep (300);
-    EXPECT_TRUE (samePixels (atRest, TestDisplay::screenshot (area))) << "back at 00:00:00:0";
+    EXPECT_TRUE (samePixels (atRest, shotAtRest())) << "back at 00:00:00:0";
 
     quit (window);
     const auto lines = juce::StringArray::fromLines (home.getChildFile (".Kalmora/Journal.csv").loadFileAsString().trimEnd());
