@@ -14,6 +14,9 @@ set(new_files_dir "${PROJECT_SOURCE_DIR}/patches/juce/modules")
 file(GLOB_RECURSE KALMORA_JUCE_NEW_FILES CONFIGURE_DEPENDS "${new_files_dir}/*")
 list(SORT KALMORA_JUCE_NEW_FILES)
 
+# An edit to any of them configures again, so the next build compiles the new copy.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KALMORA_JUCE_PATCHES} ${KALMORA_JUCE_NEW_FILES})
+
 set(patched_modules_dir "${PROJECT_BINARY_DIR}/juce-modules")
 
 # What the copy was made from: JUCE's folder and version, every patch's and new file's content.
