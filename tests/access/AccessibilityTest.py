@@ -93,12 +93,23 @@ class Kalmora:
         self._write(self.settings_file, values)
         if sittings:
             self._write(os.path.join(self.home, ".Kalmora", "Sittings.settings"), sittings)
+        # As a screen reader listens: libatspi then keeps each object's states from these events
+        # alone, and an object that changes without saying so is read wrong.
+        self.state_changes = []
+        self.process = None
+        self.state_listener = Atspi.EventListener.new(self._state_changed)
+        self.state_listener.register("object:state-changed")
         environment = dict(os.environ, HOME=self.home)
         self.process = subprocess.Popen([PROGRAM], cwd=self.folder, env=environment)
         self.app = eventually(self._find_app, 20)
-        if self.app is not None:
-            # Every answer fresh from the program: the time changes ten times a second.
-            self.app.set_cache_mask(Atspi.Cache.NONE)
+
+    def _state_changed(self, event):
+        # Only this program's; an earlier test's program may still be leaving the bus.
+        try:
+            if self.process is not None and event.source.get_process_id() == self.process.pid:
+                self.state_changes.append((event.source.name, event.type, event.detail1))
+        except GLib.Error:
+            pass
 
     @staticmethod
     def _write(path, values):
@@ -139,6 +150,7 @@ class Kalmora:
             time.sleep(0.1)
 
     def close(self):
+        self.state_listener.deregister("object:state-changed")
         self.process.terminate()
         try:
             self.process.wait(10)
@@ -250,11 +262,15 @@ class AccessibilityTest(unittest.TestCase):
 
         self.assertTrue(do_action(start_stop, "click"))
         self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED in states(start_stop)), "pressed while it runs")
+        name = start_stop.name
+        self.assertIn((name, "object:state-changed:pressed", 1), kalmora.state_changes)
         self.assertTrue(eventually(lambda: "The meditation has begun" in announcements.heard, 5), announcements.heard)
         self.assertTrue(eventually(lambda: "The sitting has ended" in announcements.heard, 6), announcements.heard)
         self.assertEqual(announcements.heard, ["The meditation has begun", "The sitting has ended"],
                          "nothing else is spoken, no time on every tick")
         self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED not in states(start_stop)))
+        self.assertEqual([c for c in kalmora.state_changes if c[:2] == (name, "object:state-changed:pressed")],
+                         [(name, "object:state-changed:pressed", 1), (name, "object:state-changed:pressed", 0)])
         self.assertEqual(text_of(time_label), before, "back at the full time")
 
     def test_a_slider_set_through_its_value_reaches_the_time_and_the_settings_file(self):

@@ -320,6 +320,16 @@ public:
         else if (atspi::hasText (h))
             emitObject (pathOf (h), "TextChanged", "insert", 0, atspi::textOf (h).length(), 's',
                         atspi::textOf (h));
+        else if (const auto state = h.getCurrentState(); state.isCheckable())
+        {
+            // A reader keeps each object's states and changes them only as it is told, so a
+            // button that went down must say so: a toggle button "pressed", a tick box "checked".
+            const auto on = state.isChecked() ? 1 : 0;
+            emitObject (pathOf (h), "StateChanged", "checked", on, 0, 'i', 0);
+
+            if (atspi::roleOf (h) == atspi::roleToggleButton)
+                emitObject (pathOf (h), "StateChanged", "pressed", on, 0, 'i', 0);
+        }
     }
 
     void titleChanged (const AccessibilityHandler& h)
