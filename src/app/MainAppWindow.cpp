@@ -7,7 +7,19 @@
 #include "sitting/SittingDialogs.h"
 
 MainAppWindow::MainAppWindow()
-    : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true),
+      menuKeys ([this]
+                {
+                    if (auto* bar = dynamic_cast<juce::MenuBarComponent*> (getMenuBarComponent()))
+                        bar->showMenu (0);
+                },
+                [this] (int menuItemId)
+                {
+                    if (menuItemId == 0)
+                        closeButtonPressed();
+                    else
+                        menuItemSelected (menuItemId, 0);
+                })
 {
     setResizable (true, false);
     setTitleBarHeight (20);
@@ -15,6 +27,7 @@ MainAppWindow::MainAppWindow()
 
     mainComponent = new MainComponent();
     addKeyListener (this);
+    addKeyListener (&menuKeys);
     setContentOwned (mainComponent, false);
 
     AppIcon::applyTo (*this);
@@ -30,6 +43,7 @@ MainAppWindow::MainAppWindow()
 
 MainAppWindow::~MainAppWindow()
 {
+    removeKeyListener (&menuKeys);
     features.clear();
 
     setMenuBar (nullptr);
@@ -55,11 +69,19 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
 
     if (topLevelMenuIndex == 0)
     {
-        menu.addItem (preferencesMenuItemId, "Preferences", true, false);
+        const auto addItem = [&menu] (int id, const juce::String& text)
+        {
+            juce::PopupMenu::Item item (text);
+            item.itemID = id;
+            item.shortcutKeyDescription = MenuKeys::textFor (id);
+            menu.addItem (item);
+        };
+
+        addItem (preferencesMenuItemId, "Preferences");
 
         for (const auto& feature : features)
             if (! feature.afterTheSavedSittings)
-                menu.addItem (feature.menuItemId, feature.menuText, true, false);
+                addItem (feature.menuItemId, feature.menuText);
 
         // The saved sittings, the one in force ticked; none can be chosen while one counts.
         menu.addSeparator();
@@ -74,7 +96,7 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
 
         for (const auto& feature : features)
             if (feature.afterTheSavedSittings)
-                menu.addItem (feature.menuItemId, feature.menuText, true, false);
+                addItem (feature.menuItemId, feature.menuText);
     }
 
     return menu;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "app/MenuKeys.h"
 
 class MainComponent;
 class JournalWindow;
@@ -64,6 +65,9 @@ private:
     void showAbove (juce::DialogWindow&);
 
     MainComponent* mainComponent = nullptr; // owned as the content component
+
+    // After the window's own listener, so the panel sees every key first.
+    MenuKeys menuKeys;
 
     // In menu order. They work on the panel's sitting and play through its player, so they
     // go before the panel.

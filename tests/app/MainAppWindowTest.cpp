@@ -170,3 +170,47 @@ TEST (MainAppWindow, TipsShowOverTheButtonsAndNothingWatchesTheMouseAwayFromThem
     TestDisplay::movePointerAway();
     EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! panel.getTooltips().isActive() && visibleTips() == 0; }, 2000));
 }
+
+// The menu from the keyboard: F10 opens it; each item's shortcut, shown beside it, chooses it
+// from the main window; Ctrl+Q quits. The panel still sees every key first.
+TEST (MainAppWindow, F10OpensTheMenuAndEachShortcutChoosesItsItem)
+{
+    MainAppWindow window;
+    window.setVisible (true);
+    auto& panel = *window.getMainComponent();
+    const auto press = [&] (const juce::KeyPress& key) { window.getPeer()->handleKeyPress (key); };
+
+    auto menu = window.getMenuForIndex (0, "Kalmora");
+    std::map<juce::String, juce::String> shown;
+
+    for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+        shown[items.getItem().text] = items.getItem().shortcutKeyDescription;
+
+    EXPECT_EQ (shown["Preferences"], "Ctrl+,");
+    EXPECT_EQ (shown["Bells..."], "Ctrl+B");
+    EXPECT_EQ (shown["Journal..."], "Ctrl+J");
+
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    press (juce::KeyPress ('j', ctrl, 0));
+    EXPECT_TRUE (window.getJournalWindow().isVisible());
+    window.getJournalWindow().setVisible (false);
+
+    press (juce::KeyPress ('b', ctrl, 0));
+    EXPECT_TRUE (window.getBellsWindow().isVisible());
+    window.getBellsWindow().setVisible (false);
+
+    press (juce::KeyPress (',', ctrl, 0));
+    EXPECT_TRUE (panel.getPreferencesWindow().isVisible());
+    panel.getPreferencesWindow().setVisible (false);
+
+    // The arrows are still the panel's.
+    window.toFront (true);
+    press (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (panel.getTimeLabel().getText(), "01:20:00:0");
+
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no menu open before";
+    press (juce::KeyPress (juce::KeyPress::F10Key));
+    MessageLoop::run (200);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "F10 opened the menu";
+    MessageLoop::run (50);
+}

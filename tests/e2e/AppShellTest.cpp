@@ -43,6 +43,21 @@ TEST_F (RealProgram, QuitsOnTheSystemCloseRequestEvenWhileRunning)
     quit (window);
 }
 
+// Ctrl+Q from the window quits as its close button does, also while counting.
+TEST_F (RealProgram, QuitsOnCtrlQEvenWhileRunning)
+{
+    const auto window = startShowing();
+    ASSERT_NE (window, 0u);
+
+    const auto countdown = KalmoraWindow::countdownArea (window);
+    const auto stopped = TestDisplay::screenshot (countdown);
+    KalmoraWindow::clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000));
+
+    TestDisplay::keys ("ctrl+q");
+    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+}
+
 TEST_F (RealProgram, ASecondStartOpensASecondIndependentWindow)
 {
     const auto firstWindow = startShowing();
