@@ -30,32 +30,32 @@ TEST_F (RealProgram, OpensCentredAndQuitsFromItsCloseButtonIgnoringArguments)
     EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
 }
 
-TEST_F (RealProgram, QuitsOnTheSystemCloseRequestEvenWhileRunning)
+// The system's close request, and Ctrl+Q from the window as its close button: each quits
+// cleanly, also while counting.
+TEST_F (RealProgram, QuitsOnTheSystemCloseRequestOrCtrlQEvenWhileRunning)
 {
-    const auto window = startShowing();
-    ASSERT_NE (window, 0u);
+    for (const auto byKey : { false, true })
+    {
+        SCOPED_TRACE (byKey ? "Ctrl+Q" : "the close request");
+        const auto window = startShowing();
+        ASSERT_NE (window, 0u);
 
-    // Counting when the request comes.
-    const auto countdown = KalmoraWindow::countdownArea (window);
-    const auto stopped = TestDisplay::screenshot (countdown);
-    KalmoraWindow::clickStartStop (window);
-    ASSERT_TRUE (eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000));
-    quit (window);
-}
+        // Counting when the request comes.
+        const auto countdown = KalmoraWindow::countdownArea (window);
+        const auto stopped = TestDisplay::screenshot (countdown);
+        KalmoraWindow::clickStartStop (window);
+        ASSERT_TRUE (eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000));
 
-// Ctrl+Q from the window quits as its close button does, also while counting.
-TEST_F (RealProgram, QuitsOnCtrlQEvenWhileRunning)
-{
-    const auto window = startShowing();
-    ASSERT_NE (window, 0u);
-
-    const auto countdown = KalmoraWindow::countdownArea (window);
-    const auto stopped = TestDisplay::screenshot (countdown);
-    KalmoraWindow::clickStartStop (window);
-    ASSERT_TRUE (eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000));
-
-    TestDisplay::keys ("ctrl+q");
-    EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+        if (byKey)
+        {
+            TestDisplay::keys ("ctrl+q");
+            EXPECT_EQ (app->waitForExit (5000), std::optional<int> (0));
+        }
+        else
+        {
+            quit (window);
+        }
+    }
 }
 
 TEST_F (RealProgram, ASecondStartOpensASecondIndependentWindow)
