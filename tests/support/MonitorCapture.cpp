@@ -2,6 +2,7 @@
 #include "support/ChildEnvironment.h"
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,10 @@ MonitorCapture::MonitorCapture (const std::vector<std::string>& command, const j
 
     if (pid == 0)
     {
+        // The recorder is the instrument: beside the compiles of a busy-machine test it must
+        // not lose what the program played (pw-record dropped whole quanta at normal priority).
+        // Where allowed it runs ahead of them; elsewhere as it is.
+        setpriority (PRIO_PROCESS, 0, -10);
         dup2 (fds[1], 1);
         const auto devNull = open ("/dev/null", O_WRONLY);
         dup2 (devNull, 2);
