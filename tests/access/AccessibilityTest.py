@@ -146,8 +146,13 @@ class Kalmora:
         window = self.x_window(window_name)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         for key in keys:
-            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
-            time.sleep(0.1)
+            # Handling AT-SPI's calls meanwhile, as a reader does: the registry asks a key
+            # listener about each key while it is typed.
+            typing = subprocess.Popen(["xdotool", "key", "--clearmodifiers", key])
+            eventually(lambda: typing.poll() is not None)
+            if typing.returncode != 0:
+                raise RuntimeError("xdotool could not type %s" % key)
+            eventually(lambda: False, 0.1)
 
     def close(self):
         self.state_listener.deregister("object:state-changed")
@@ -161,15 +166,27 @@ class Kalmora:
 
 
 class Announcements:
-    """What the program asks a screen reader to say, as it says it."""
+    """What the program asks a screen reader to say, both ways it says it: the Announcement
+    signal of newer readers, and a notification showing, which Orca 43 speaks."""
 
     def __init__(self):
         self.heard = []
+        self.notified = []
         self.listener = Atspi.EventListener.new(lambda event: self.heard.append(event.any_data))
         self.listener.register("object:announcement")
+        self.shown = Atspi.EventListener.new(self._showing)
+        self.shown.register("object:state-changed:showing")
+
+    def _showing(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                self.notified.append(event.source.name)
+        except GLib.Error:
+            pass
 
     def close(self):
         self.listener.deregister("object:announcement")
+        self.shown.deregister("object:state-changed:showing")
 
 
 class AccessibilityTest(unittest.TestCase):
@@ -268,6 +285,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(eventually(lambda: "The sitting has ended" in announcements.heard, 6), announcements.heard)
         self.assertEqual(announcements.heard, ["The meditation has begun", "The sitting has ended"],
                          "nothing else is spoken, no time on every tick")
+        self.assertEqual(announcements.notified, announcements.heard, "each shown as a notification too")
         self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED not in states(start_stop)))
         self.assertEqual([c for c in kalmora.state_changes if c[:2] == (name, "object:state-changed:pressed")],
                          [(name, "object:state-changed:pressed", 1), (name, "object:state-changed:pressed", 0)])
@@ -284,6 +302,63 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(eventually(lambda: kalmora.stored("minutesSlider") == "7", 10), "written within seconds")
         time_label = find(main, pyatspi.ROLE_LABEL)
         self.assertTrue(eventually(lambda: text_of(time_label) == "00:07:00:0"), text_of(time_label))
+
+    def test_keys_go_to_the_screen_reader_first_and_those_it_takes_never_reach_kalmora(self):
+        kalmora = self.start(lead_in=3, meditation=1200)
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        time_label = eventually(lambda: find(main, pyatspi.ROLE_LABEL))
+        self.assertEqual(text_of(time_label), "00:20:00:0")
+
+        # As Orca listens: every key before the application acts on it, its own command keys
+        # taken (here Up, which in Kalmora would add an hour).
+        heard = []
+
+        def reader(event):
+            heard.append((event.type, event.event_string))
+            return event.event_string == "Up"
+
+        pyatspi.Registry.registerKeystrokeListener(reader, synchronous=True, preemptive=True)
+        self.addCleanup(pyatspi.Registry.deregisterKeystrokeListener, reader)
+
+        # Right comes after Up: had Up reached Kalmora, the time would read 01:21:00:0.
+        kalmora.keys("Kalmora", "Up", "Right")
+        self.assertTrue(eventually(lambda: text_of(time_label) != "00:20:00:0", 3), "Right reached Kalmora")
+        self.assertEqual(text_of(time_label), "00:21:00:0")
+        self.assertEqual(heard, [(pyatspi.KEY_PRESSED_EVENT, "Up"), (pyatspi.KEY_RELEASED_EVENT, "Up"),
+                                 (pyatspi.KEY_PRESSED_EVENT, "Right"), (pyatspi.KEY_RELEASED_EVENT, "Right")])
+        self.assertTrue(eventually(lambda: kalmora.stored("minutesSlider") == "21", 10))
+        self.assertEqual(kalmora.stored("hoursSlider"), "0", "the key the reader took changed nothing")
+
+    def test_the_window_is_announced_each_time_it_becomes_active(self):
+        kalmora = self.start()
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        self.assertIsNotNone(eventually(lambda: find(main, pyatspi.ROLE_TOGGLE_BUTTON)))
+        kalmora.keys("Kalmora", "Tab")
+        heard = []
+
+        def window_event(event):
+            try:
+                if event.source.get_process_id() == kalmora.process.pid:
+                    heard.append((event.type, event.source.name))
+            except GLib.Error:
+                pass
+
+        listener = Atspi.EventListener.new(window_event)
+        for kind in ("window:activate", "window:deactivate"):
+            listener.register(kind)
+            self.addCleanup(listener.deregister, kind)
+
+        # Another program's window takes the focus, then Kalmora's has it again.
+        other = subprocess.Popen(["xmessage", "-name", "kalmora-other", "another program"])
+        self.addCleanup(other.kill)
+        found = eventually(lambda: subprocess.run(["xdotool", "search", "--classname", "^kalmora-other$"],
+                                                  capture_output=True, text=True).stdout.split())
+        self.assertTrue(found, "the other program's window")
+        subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
+        self.assertTrue(eventually(lambda: heard, 3), "Kalmora's window let go")
+        kalmora.keys("Kalmora")
+        self.assertTrue(eventually(lambda: len(heard) >= 2, 3), heard)
+        self.assertEqual(heard, [("window:deactivate", "Kalmora"), ("window:activate", "Kalmora")])
 
     def test_tab_walks_each_window_in_reading_order_and_space_starts_a_sitting(self):
         kalmora = self.start(lead_in=1, meditation=1200)

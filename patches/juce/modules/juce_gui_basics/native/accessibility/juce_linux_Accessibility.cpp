@@ -10,15 +10,18 @@
    accessibility is on (org.a11y.Status.IsEnabled) and watches it change. While
    it is off, or with no session bus, nothing more happens. While it is on, the
    application joins the accessibility bus's registry and answers for every
-   handler: Accessible, Application, Action, Value, Text and Component. All of
-   it runs on the message thread, from JUCE's event loop; no call waits for a
-   reply.
+   handler: Accessible, Application, Action, Value, Text and Component. Keys
+   are handed to the registry before the window sees them, so a screen reader
+   can take its own. All of it runs on the message thread, from JUCE's event
+   loop; no call waits for a reply.
 
   ==============================================================================
 */
 
 #include <systemd/sd-bus.h>
 #include <poll.h>
+#include <deque>
+#include <set>
 
 namespace juce
 {
@@ -34,7 +37,8 @@ namespace atspi
         rolePushButton = 43, roleRadioButton = 44, roleScrollBar = 48, roleSlider = 51,
         roleTable = 55, roleTableCell = 56, roleColumnHeader = 10, roleToggleButton = 62,
         roleToolTip = 64, roleTree = 65, roleUnknown = 67, roleWindow = 69, roleApplication = 75,
-        roleEntry = 79, roleLink = 88, roleTableRow = 90, roleTreeItem = 91, roleStatic = 116
+        roleEntry = 79, roleLink = 88, roleTableRow = 90, roleTreeItem = 91, roleNotification = 101,
+        roleStatic = 116
     };
 
     enum State : int
@@ -53,6 +57,7 @@ namespace atspi
     constexpr auto rootPath     = "/org/a11y/atspi/accessible/root";
     constexpr auto nullPath     = "/org/a11y/atspi/null";
     constexpr auto cachePath    = "/org/a11y/atspi/cache";
+    constexpr auto announcerPath = "/org/a11y/atspi/accessible/announcer";
 
     constexpr auto cacheInterface       = "org.a11y.atspi.Cache";
     constexpr auto accessibleInterface  = "org.a11y.atspi.Accessible";
@@ -233,12 +238,14 @@ public:
 
 //==============================================================================
 // One per application: the session bus's switch, and the accessibility bus while it is on.
-class AtspiBridge final : public DeletedAtShutdown
+class AtspiBridge final : public DeletedAtShutdown,
+                          private Timer
 {
 public:
     AtspiBridge()  { watchSwitch(); }
     ~AtspiBridge() override
     {
+    releaseKeys (false);
     leave();
     drop (session);
     clearSingletonInstance();
@@ -261,39 +268,43 @@ public:
         if (! isOn())
             return;
 
-        if (auto* window = topLevelOf (h); window != activeWindow)
+        if (! h.hasFocus (false))
         {
-            if (activeWindow != nullptr && atspi::handlerFor (AccessibilityNativeHandle::idOf (*activeWindow)) == activeWindow)
+            // The focus left h: for another control (which says so next), or for another
+            // program's window, whose activation the reader hears from that program. Ours is
+            // then no longer active, so coming back to it is announced.
+            emitObject (pathOf (h), "StateChanged", "focused", 0, 0, 'i', 0);
+            MessageManager::callAsync ([]
             {
-                emitObject (pathOf (*activeWindow), "StateChanged", "active", 0, 0, 'i', 0);
-                emitWindow (*activeWindow, "Deactivate");
-            }
-
-            activeWindow = window;
-
-            if (window != nullptr)
-            {
-                emitObject (pathOf (*window), "StateChanged", "active", 1, 0, 'i', 0);
-                emitWindow (*window, "Activate");
-            }
+                if (auto* bridge = running(); bridge != nullptr && ! Process::isForegroundProcess())
+                    bridge->activate (nullptr);
+            });
+            return;
         }
 
-        if (h.hasFocus (false))
-            emitObject (pathOf (h), "StateChanged", "focused", 1, 0, 'i', 0);
+        activate (topLevelOf (h));
+        emitObject (pathOf (h), "StateChanged", "focused", 1, 0, 'i', 0);
     }
 
+    // A window is told once, once it shows: JUCE opens a window again when it makes its peer
+    // anew (a popup menu does as it is shown), and one not yet visible has no place among the
+    // application's children.
     void windowOpened (const AccessibilityHandler& h)
     {
         if (! isOn())
             return;
 
-        emitChildrenChanged ("add", h);
-        emitWindow (h, "Create");
+        MessageManager::callAsync ([id = AccessibilityNativeHandle::idOf (h)]
+        {
+            if (auto* bridge = running())
+                if (auto* window = atspi::handlerFor (id))
+                    bridge->tellOpened (*window);
+        });
     }
 
     void windowClosed (const AccessibilityHandler& h)
     {
-        if (! isOn())
+        if (! isOn() || told.erase (AccessibilityNativeHandle::idOf (h)) == 0)
             return;
 
         emitChildrenChanged ("remove", h);
@@ -324,11 +335,8 @@ public:
         {
             // A reader keeps each object's states and changes them only as it is told, so a
             // button that went down must say so: a toggle button "pressed", a tick box "checked".
-            const auto on = state.isChecked() ? 1 : 0;
-            emitObject (pathOf (h), "StateChanged", "checked", on, 0, 'i', 0);
-
-            if (atspi::roleOf (h) == atspi::roleToggleButton)
-                emitObject (pathOf (h), "StateChanged", "pressed", on, 0, 'i', 0);
+            emitObject (pathOf (h), "StateChanged", atspi::roleOf (h) == atspi::roleToggleButton ? "pressed" : "checked",
+                        state.isChecked() ? 1 : 0, 0, 'i', 0);
         }
     }
 
@@ -340,13 +348,196 @@ public:
 
     void announce (const String& text, AccessibilityHandler::AnnouncementPriority priority)
     {
+        if (! isOn())
+            return;
+
         // Politeness as ATK has it: 1 polite, 2 assertive.
-        if (isOn())
-            emitObject (atspi::rootPath, "Announcement", "", priority == AccessibilityHandler::AnnouncementPriority::high ? 2 : 1, 0,
-                        's', text);
+        emitObject (atspi::rootPath, "Announcement", "", priority == AccessibilityHandler::AnnouncementPriority::high ? 2 : 1, 0,
+                    's', text);
+
+        // Readers before the Announcement signal (Orca 43) speak a notification as it shows,
+        // without moving their focus: the application's own notification object, named by the
+        // text, shows for each announcement.
+        announcement = text;
+        emitObject (atspi::announcerPath, "PropertyChange", "accessible-name", 0, 0, 's', text);
+        emitObject (atspi::announcerPath, "StateChanged", "showing", 1, 0, 'i', 0);
     }
 
     private:
+    std::set<uint32> told;
+
+    void tellOpened (const AccessibilityHandler& window)
+    {
+        if (! window.getComponent().isVisible() || ! told.insert (AccessibilityNativeHandle::idOf (window)).second)
+            return;
+
+        emitChildrenChanged ("add", window);
+        emitWindow (window, "Create");
+    }
+
+    void activate (AccessibilityHandler* window)
+    {
+        if (window == activeWindow)
+            return;
+
+        if (activeWindow != nullptr && atspi::handlerFor (AccessibilityNativeHandle::idOf (*activeWindow)) == activeWindow)
+        {
+            emitObject (pathOf (*activeWindow), "StateChanged", "active", 0, 0, 'i', 0);
+            emitWindow (*activeWindow, "Deactivate");
+        }
+
+        activeWindow = window;
+
+        if (window != nullptr)
+        {
+            emitObject (pathOf (*window), "StateChanged", "active", 1, 0, 'i', 0);
+            emitWindow (*window, "Activate");
+        }
+    }
+
+    //==============================================================================
+    // Keys go to the registry before the window sees them, as GTK's and Qt's bridges send
+    // them, so a screen reader can take the keys of its own commands. Those it leaves reach
+    // the window in the order they were typed. A registry that is slow to answer holds a key
+    // for keyWaitMs at most; the count and the bells never wait for it.
+    static constexpr int keyWaitMs = 250;
+
+    struct HeldKey { LinuxComponentPeer* peer; XEvent event; };
+
+    void offerKeys()
+    {
+        if (auto* windowSystem = XWindowSystem::getInstanceWithoutCreating())
+            windowSystem->keyFilter = [this] (LinuxComponentPeer* peer, XEvent& event) { return keyOffered (peer, event); };
+    }
+
+    bool keyOffered (LinuxComponentPeer* peer, XEvent& event)
+    {
+        if (&event == replayed || ! isOn())
+            return false;
+
+        // The release half of an auto-repeat: the window ignores it, and so does the reader.
+        if (event.xany.type == KeyRelease && isAutoRepeatRelease (event.xkey))
+            return false;
+
+        heldKeys.push_back ({ peer, event });
+        sendNextKey();
+        return true;
+    }
+
+    static bool isAutoRepeatRelease (const XKeyEvent& key)
+    {
+        auto* display = XWindowSystem::getInstance()->getDisplay();
+        auto* x = X11Symbols::getInstance();
+        XWindowSystemUtilities::ScopedXLock xLock;
+
+        if (display == nullptr || x->xPending (display) == 0)
+            return false;
+
+        XEvent next;
+        x->xPeekEvent (display, &next);
+        return next.type == KeyPressEventType && next.xkey.keycode == key.keycode && next.xkey.time == key.time;
+    }
+
+    void sendNextKey()
+    {
+        while (keyCall == nullptr && ! heldKeys.empty())
+        {
+            auto key = heldKeys.front().event.xkey;
+            char text[32] = {};
+            KeySym sym = 0;
+            String name;
+
+            {
+                XWindowSystemUtilities::ScopedXLock xLock;
+                X11Symbols::getInstance()->xLookupString (&key, text, (int) sizeof (text) - 1, &sym, nullptr);
+
+                if (auto* symName = X11Symbols::getInstance()->xKeysymToString (sym))
+                    name = symName;
+            }
+
+            // As ATK reports a key: its printable text, or else its name ("KP_Enter", "Up").
+            const auto isText = (unsigned char) text[0] >= 0x20 && text[0] != 0x7f;
+            const auto eventString = isText ? String::fromUTF8 (text) : name;
+
+            if (sd_bus_call_method_async (bus, &keyCall, "org.a11y.atspi.Registry",
+                                          "/org/a11y/atspi/registry/deviceeventcontroller",
+                                          "org.a11y.atspi.DeviceEventController", "NotifyListenersSync",
+                                          &AtspiBridge::onKeyAnswered, this, "(uinnisb)",
+                                          (uint32) (key.type == KeyPressEventType ? 0 : 1), (int32) sym,
+                                          (int16) key.keycode, (int16) key.state, (int32) key.time,
+                                          eventString.toRawUTF8(), isText ? 1 : 0) < 0)
+            {
+                keyCall = nullptr;
+                deliverFirstKey (false);
+                continue;
+            }
+
+            startTimer (keyWaitMs);
+            watch (bus);
+        }
+    }
+
+    static int onKeyAnswered (sd_bus_message* reply, void* self, sd_bus_error*)
+    {
+        int consumed = 0;
+
+        if (! sd_bus_message_is_method_error (reply, nullptr))
+            sd_bus_message_read (reply, "b", &consumed);
+
+        static_cast<AtspiBridge*> (self)->keyAnswered (consumed != 0);
+        return 0;
+    }
+
+    void keyAnswered (bool consumed)
+    {
+        stopTimer();
+        keyCall = sd_bus_slot_unref (keyCall);
+        deliverFirstKey (consumed);
+        sendNextKey();
+    }
+
+    // The registry did not answer in time: the key goes to the window all the same.
+    void timerCallback() override
+    {
+        if (keyCall != nullptr)
+            keyAnswered (false);
+        else
+            stopTimer();
+    }
+
+    void deliverFirstKey (bool consumed)
+    {
+        if (heldKeys.empty())
+            return;
+
+        auto key = heldKeys.front();
+        heldKeys.pop_front();
+
+        if (consumed || ! ComponentPeer::isValidPeer (key.peer))
+            return;
+
+        if (auto* windowSystem = XWindowSystem::getInstanceWithoutCreating())
+        {
+            // Only this event passes the filter: keys typed meanwhile (a modal loop may run in
+            // here) are offered to the registry in turn.
+            const ScopedValueSetter<const XEvent*> passing (replayed, &key.event);
+            windowSystem->handleWindowMessage (key.peer, key.event);
+        }
+    }
+
+    // Leaving the bus: the keys held go to the window, unless the application is going.
+    void releaseKeys (bool deliver)
+    {
+        if (auto* windowSystem = XWindowSystem::getInstanceWithoutCreating())
+            windowSystem->keyFilter = nullptr;
+
+        stopTimer();
+        keyCall = sd_bus_slot_unref (keyCall);
+
+        while (! heldKeys.empty())
+            deliverFirstKey (! deliver);
+    }
+
     //==============================================================================
     // The switch on the session bus.
     void watchSwitch()
@@ -485,11 +676,35 @@ public:
         bridge.desktopName = name;
         bridge.desktopPath = path;
         bridge.joined = true;
+        bridge.offerKeys();
+        bridge.catchUp();
         return 0;
+    }
+
+    // Nothing is sent before the registry has answered: the windows already open, and the
+    // active one with its focus, are told now, so a reader hears the window that just opened.
+    void catchUp()
+    {
+        for (auto* window : windows())
+            tellOpened (*window);
+
+        if (! Process::isForegroundProcess())
+            return;
+
+        for (auto* c = Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
+        {
+            if (auto* h = c->getAccessibilityHandler(); h != nullptr && h->hasFocus (false))
+            {
+                focusChanged (*h);
+                return;
+            }
+        }
     }
 
     void leave()
     {
+        releaseKeys (true);
+        told.clear();
         joined = false;
         activeWindow = nullptr;
         drop (bus);
@@ -582,6 +797,7 @@ public:
         return sd_bus_add_object_vtable (bus, nullptr, atspi::cachePath, atspi::cacheInterface, cacheTable, this) >= 0
             && sd_bus_add_object_vtable (bus, nullptr, atspi::rootPath, atspi::accessibleInterface, rootAccessibleTable, this) >= 0
             && sd_bus_add_object_vtable (bus, nullptr, atspi::rootPath, atspi::applicationInterface, rootApplicationTable, this) >= 0
+            && sd_bus_add_object_vtable (bus, nullptr, atspi::announcerPath, atspi::accessibleInterface, announcerTable, this) >= 0
             && sd_bus_add_fallback_vtable (bus, nullptr, atspi::objectPrefix, atspi::accessibleInterface, accessibleTable, &AtspiBridge::findIf<any>, this) >= 0
             && sd_bus_add_fallback_vtable (bus, nullptr, atspi::objectPrefix, atspi::actionInterface, actionTable, &AtspiBridge::findIf<hasActions>, this) >= 0
             && sd_bus_add_fallback_vtable (bus, nullptr, atspi::objectPrefix, atspi::valueInterface, valueTable, &AtspiBridge::findIf<atspi::hasRangedValue>, this) >= 0
@@ -636,6 +852,29 @@ public:
                         result.push_back (h);
 
         return result;
+    }
+
+    // A window's place among the application's children; one closing counts even if it was
+    // hidden first.
+    static int32 windowIndexOf (const AccessibilityHandler& window)
+    {
+        int32 index = 0;
+
+        for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
+        {
+            if (auto* peer = ComponentPeer::getPeer (i))
+            {
+                auto* h = peer->getComponent().getAccessibilityHandler();
+
+                if (h == &window)
+                    return index;
+
+                if (h != nullptr && peer->getComponent().isVisible())
+                    ++index;
+            }
+        }
+
+        return -1;
     }
 
     static AccessibilityHandler* topLevelOf (const AccessibilityHandler& h)
@@ -821,6 +1060,52 @@ public:
         return replyWithInterfaces (call, { atspi::accessibleInterface, atspi::applicationInterface });
     }
 
+    // The notification object: no child, not among the application's children, showing.
+    static int announcementName (sd_bus*, const char*, const char*, const char*, sd_bus_message* m, void* self, sd_bus_error*)
+    {
+        return appendString (m, bridgeOf (self).announcement);
+    }
+
+    static int announcerParent (sd_bus*, const char*, const char*, const char*, sd_bus_message* m, void* self, sd_bus_error*)
+    {
+        return bridgeOf (self).appendReference (m, nullptr);
+    }
+
+    static int noChildCount (sd_bus*, const char*, const char*, const char*, sd_bus_message* m, void*, sd_bus_error*)
+    {
+        return sd_bus_message_append (m, "i", 0);
+    }
+
+    static int noChildAtIndex (sd_bus_message* call, void* self, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return (call, "(so)", bridgeOf (self).uniqueName(), atspi::nullPath);
+    }
+
+    static int noChildren (sd_bus_message* call, void*, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return (call, "a(so)", 0);
+    }
+
+    static int announcerRole (sd_bus_message* call, void*, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return (call, "u", (uint32) atspi::roleNotification);
+    }
+
+    static int announcerRoleName (sd_bus_message* call, void*, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return (call, "s", "notification");
+    }
+
+    static int announcerState (sd_bus_message* call, void*, sd_bus_error*)
+    {
+        return replyWithState (call, (uint64) 1 << atspi::stateShowing | (uint64) 1 << atspi::stateVisible);
+    }
+
+    static int announcerInterfaces (sd_bus_message* call, void*, sd_bus_error*)
+    {
+        return replyWithInterfaces (call, { atspi::accessibleInterface });
+    }
+
     static int toolkitName (sd_bus*, const char*, const char*, const char*, sd_bus_message* m, void*, sd_bus_error*)
     {
         return appendString (m, "JUCE");
@@ -945,14 +1230,10 @@ public:
         {
             set (atspi::stateCheckable);
 
-            // A toggle button says "pressed"; a check box, "checked".
+            // A toggle button says "pressed"; a check box, "checked". Only one of them: a
+            // reader speaks each.
             if (state.isChecked())
-            {
-                set (atspi::stateChecked);
-
-                if (atspi::roleOf (h) == atspi::roleToggleButton)
-                    set (atspi::statePressed);
-            }
+                set (atspi::roleOf (h) == atspi::roleToggleButton ? atspi::statePressed : atspi::stateChecked);
         }
 
         if (c.getParentComponent() == nullptr)
@@ -1368,9 +1649,7 @@ public:
     void emitChildrenChanged (const char* change, const AccessibilityHandler& window)
     {
         sd_bus_message* m = nullptr;
-        const auto list = windows();
-        const auto it = std::find (list.begin(), list.end(), &window);
-        const auto index = it != list.end() ? (int32) (it - list.begin()) : -1;
+        const auto index = windowIndexOf (window);
         const auto path = pathOf (window);
 
         auto result = sd_bus_message_new_signal (bus, &m, atspi::rootPath, atspi::objectEvents, "ChildrenChanged");
@@ -1388,6 +1667,7 @@ public:
     static const sd_bus_vtable cacheTable[];
     static const sd_bus_vtable rootAccessibleTable[];
     static const sd_bus_vtable rootApplicationTable[];
+    static const sd_bus_vtable announcerTable[];
     static const sd_bus_vtable accessibleTable[];
     static const sd_bus_vtable actionTable[];
     static const sd_bus_vtable valueTable[];
@@ -1401,6 +1681,10 @@ public:
     String desktopName, desktopPath;
     int32 applicationId = 0;
     AccessibilityHandler* activeWindow = nullptr;
+    std::deque<HeldKey> heldKeys;
+    sd_bus_slot* keyCall = nullptr;
+    const XEvent* replayed = nullptr;
+    String announcement;
     };
 
 
@@ -1463,6 +1747,30 @@ const sd_bus_vtable AtspiBridge::rootAccessibleTable[]
     SD_BUS_METHOD ("GetAttributes", "", "a{ss}", toolkitAttributes, 0),
     SD_BUS_METHOD ("GetApplication", "", "(so)", rootApplicationReference, 0),
     SD_BUS_METHOD ("GetInterfaces", "", "as", rootInterfaces, 0),
+    SD_BUS_VTABLE_END
+};
+
+const sd_bus_vtable AtspiBridge::announcerTable[]
+{
+    SD_BUS_VTABLE_START (0),
+    SD_BUS_PROPERTY ("Name", "s", announcementName, 0, 0),
+    SD_BUS_PROPERTY ("Description", "s", emptyString, 0, 0),
+    SD_BUS_PROPERTY ("HelpText", "s", emptyString, 0, 0),
+    SD_BUS_PROPERTY ("AccessibleId", "s", emptyString, 0, 0),
+    SD_BUS_PROPERTY ("Parent", "(so)", announcerParent, 0, 0),
+    SD_BUS_PROPERTY ("ChildCount", "i", noChildCount, 0, 0),
+    SD_BUS_PROPERTY ("Locale", "s", locale, 0, 0),
+    SD_BUS_METHOD ("GetChildAtIndex", "i", "(so)", noChildAtIndex, 0),
+    SD_BUS_METHOD ("GetChildren", "", "a(so)", noChildren, 0),
+    SD_BUS_METHOD ("GetIndexInParent", "", "i", rootIndexInParent, 0),
+    SD_BUS_METHOD ("GetRelationSet", "", "a(ua(so))", noRelations, 0),
+    SD_BUS_METHOD ("GetRole", "", "u", announcerRole, 0),
+    SD_BUS_METHOD ("GetRoleName", "", "s", announcerRoleName, 0),
+    SD_BUS_METHOD ("GetLocalizedRoleName", "", "s", announcerRoleName, 0),
+    SD_BUS_METHOD ("GetState", "", "au", announcerState, 0),
+    SD_BUS_METHOD ("GetAttributes", "", "a{ss}", toolkitAttributes, 0),
+    SD_BUS_METHOD ("GetApplication", "", "(so)", rootApplicationReference, 0),
+    SD_BUS_METHOD ("GetInterfaces", "", "as", announcerInterfaces, 0),
     SD_BUS_VTABLE_END
 };
 
