@@ -25,14 +25,34 @@ void SecondaryWindow::setUp (juce::Component* contentToOwn, bool sizeToContent, 
 
 void SecondaryWindow::closeButtonPressed()
 {
+    hide();
+}
+
+void SecondaryWindow::hide()
+{
+    const auto hadTheKeys = isActiveWindow();
     setVisible (false);
+
+    // The keys go back to the program's window below, as most window managers hand them on,
+    // so someone on the keyboard (and their screen reader) is back where they were, not nowhere.
+    if (! hadTheKeys)
+        return;
+
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+    {
+        if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i); window != this && window->isShowing())
+        {
+            window->toFront (true);
+            return;
+        }
+    }
 }
 
 bool SecondaryWindow::keyPressed (const juce::KeyPress& key)
 {
     if (key.getKeyCode() == juce::KeyPress::escapeKey)
     {
-        setVisible (false);
+        hide();
         return true;
     }
 

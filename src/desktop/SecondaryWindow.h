@@ -24,5 +24,7 @@ protected:
     void setUp (juce::Component* contentToOwn, bool sizeToContent, TooltipsOnHover* tooltips = nullptr);
 
 private:
+    void hide();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SecondaryWindow)
 };
