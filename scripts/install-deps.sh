@@ -48,8 +48,9 @@ test_packages=(
     # private buses with a mock logind and portal for the sleep tests, and the GTK portal that
     # most desktops install, which answers with nothing behind it outside GNOME
     dbus-bin python3-dbusmock xdg-desktop-portal xdg-desktop-portal-gtk
-    # screen reader tests: the accessibility bus and registry, read through pyatspi
-    at-spi2-core python3-pyatspi
+    # screen reader tests: the accessibility bus and registry, read through pyatspi, and the
+    # screen reader itself, whose debug log says what it would speak
+    at-spi2-core python3-pyatspi orca
     # packaging: the .deb's dependencies, and checks of the desktop and AppStream files
     dpkg-dev desktop-file-utils appstream
     # the journal's tests work out days in several time zones

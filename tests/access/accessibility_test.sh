@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kalmora as a screen reader finds it: a private session bus with the accessibility bus's
-# launcher on it and accessibility switched on, the registry on the accessibility bus, and the
-# tests in AccessibilityTest.py reading and driving the real program through pyatspi.
+# launcher on it and accessibility switched on, the registry on the accessibility bus, the
+# tests in AccessibilityTest.py reading and driving the real program through pyatspi, and
+# OrcaTest.py listening to what Orca itself would say.
 #   accessibility_test.sh PROGRAM SOURCE_DIR XCLIENT
 set -uo pipefail
 program=$1 source=$2 xclient=$3
@@ -28,4 +29,4 @@ export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$scratch/system"
 
 # Debian's pyatspi belongs to Debian's own interpreter; it warns of its own deprecated calls.
 cd "$source/tests/access" && KALMORA_PROGRAM="$program" PYTHONWARNINGS=ignore::DeprecationWarning \
-    /usr/bin/python3 -m unittest -v AccessibilityTest
+    /usr/bin/python3 -m unittest -v AccessibilityTest OrcaTest

@@ -1,0 +1,146 @@
+"""Kalmora as a blind person hears it: Orca itself on the test's accessibility bus, Kalmora
+driven from the keyboard alone, and what Orca would speak read from its debug log.
+
+Run by accessibility_test.sh after AccessibilityTest, on the same bus and display.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from AccessibilityTest import Kalmora, eventually
+
+RUN_ORCA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_orca.py")
+# An utterance may span lines; its voice follows it.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[{\[]", re.DOTALL)
+
+
+class Orca:
+    """The screen reader, speaking into its log."""
+
+    def __init__(self, folder):
+        self.log = os.path.join(folder, "orca.log")
+        prefs = os.path.join(folder, "orca-prefs")
+        os.makedirs(prefs)
+        environment = dict(os.environ, HOME=folder, GSETTINGS_BACKEND="memory")
+        self.process = subprocess.Popen([sys.executable, RUN_ORCA, "--user-prefs", prefs, "--debug-file", self.log,
+                                         "--disable", "braille", "--disable", "main-window",
+                                         "--disable", "splash-window"],
+                                        env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        self.heard = 0
+
+    def text(self):
+        try:
+            with open(self.log, errors="replace") as log:
+                return log.read()
+        except FileNotFoundError:
+            return ""
+
+    def lines(self):
+        return self.text().splitlines()
+
+    def ready(self):
+        return any("EVENT MANAGER: Activated" in line for line in self.lines())
+
+    def spoken(self):
+        return [" ".join(said.split()) for said in SPOKEN.findall(self.text())]
+
+    def says(self, pattern, seconds=5.0):
+        """Whether Orca speaks `pattern` (found in one utterance) from here on, within
+        `seconds`, and what it said meanwhile."""
+        def first():
+            return next((i for i, said in enumerate(self.spoken()[self.heard:]) if re.search(pattern, said)), None)
+
+        found = eventually(lambda: first() is not None, seconds)
+        new = self.spoken()[self.heard:]
+        if found:
+            new = new[:first() + 1]
+            self.heard += len(new)
+        return found, new
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def other_orcas():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).stdout.split()
+
+
+@unittest.skipIf(shutil.which("orca") is None, "Orca is not installed")
+class OrcaTest(unittest.TestCase):
+    def setUp(self):
+        # Orca starts only once per user; a person's own is never replaced.
+        if other_orcas():
+            self.skipTest("an Orca of this user is already running")
+        self.folder = tempfile.mkdtemp(prefix="kalmora-orca-")
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.orca = Orca(self.folder)
+        # KALMORA_ORCA_LOG: where to keep Orca's whole log, to read what it did.
+        if os.environ.get("KALMORA_ORCA_LOG"):
+            self.addCleanup(lambda: shutil.copy(self.orca.log, os.environ["KALMORA_ORCA_LOG"]))
+        self.addCleanup(self.orca.close)
+        self.assertTrue(eventually(self.orca.ready, 30), "Orca started:\n" + "\n".join(self.orca.lines()[-30:]))
+
+    def test_what_orca_says_as_kalmora_is_used_from_the_keyboard(self):
+        kalmora = Kalmora(lead_in=1, meditation=8)
+        self.addCleanup(kalmora.close)
+        self.assertIsNotNone(kalmora.app)
+        hours_before = kalmora.stored("hoursSlider")
+
+        def press(*keys):
+            return lambda: kalmora.keys(kalmora_window[0], *keys)
+
+        kalmora_window = ["Kalmora"]
+
+        def in_window(name, *keys):
+            def go():
+                kalmora_window[0] = name
+                kalmora.keys(name, *keys)
+            return go
+
+        # Each step, then what Orca must say after it (a part of one utterance).
+        steps = [
+            ("the window opens", lambda: None, "Kalmora frame"),
+            ("Tab", press("Tab"), "click here to start/stop the timer toggle button not pressed"),
+            ("Space", press("space"), "pressed"),
+            ("the lead-in ends", lambda: None, "The meditation has begun"),
+            # Orca's own keys are Orca's: before, numpad 8 reached Kalmora as Up (an hour more) and
+            # numpad Enter as Return (the sitting stopped).
+            ("numpad 8, Orca's read-current-line key: the time left", press("KP_Up"), r"00:00:0\d:\d"),
+            ("numpad Enter, Orca's where-am-I key", press("KP_Enter"), "toggle button pressed"),
+            ("the end", lambda: None, "The sitting has ended"),
+            ("F10", press("F10"), "menu"),
+            ("Down", press("Down"), "Preferences"),
+            ("Return", press("Return"), "Preferences dialog"),
+            ("Tab, Tab", in_window("Preferences", "Tab", "Tab"), "Lead in seconds slider 1"),
+            ("Up", press("Up"), "^2$"),
+            ("Escape", press("Escape"), "Kalmora frame"),
+        ]
+        said = []
+        for what, act, expected in steps:
+            act()
+            if expected is None:
+                continue
+            heard, new = self.orca.says(expected, 12)
+            said.append((what, new))
+            self.assertTrue(heard, "after %s Orca said %r, not %r" % (what, new, expected))
+
+        for what, new in said:
+            print("%s: %s" % (what, " | ".join(new)))
+
+        # Once the slider's change is written, the file holds nothing of Orca's keys.
+        self.assertTrue(eventually(lambda: kalmora.stored("preSecondsSlider") == "2", 10))
+        self.assertEqual(kalmora.stored("hoursSlider"), hours_before, "Orca's keys never reach Kalmora")
+
+
+if __name__ == "__main__":
+    unittest.main()
