@@ -9,7 +9,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from AccessibilityTest import Kalmora, eventually
@@ -96,14 +95,15 @@ class OrcaTest(unittest.TestCase):
         self.assertIsNotNone(kalmora.app)
         hours_before = kalmora.stored("hoursSlider")
 
-        def press(*keys):
-            return lambda: kalmora.keys(kalmora_window[0], *keys)
+        # Keys go to the window named last.
+        typing_into = ["Kalmora"]
 
-        kalmora_window = ["Kalmora"]
+        def press(*keys):
+            return lambda: kalmora.keys(typing_into[0], *keys)
 
         def in_window(name, *keys):
             def go():
-                kalmora_window[0] = name
+                typing_into[0] = name
                 kalmora.keys(name, *keys)
             return go
 
@@ -111,10 +111,10 @@ class OrcaTest(unittest.TestCase):
         steps = [
             ("the window opens", lambda: None, "Kalmora frame"),
             ("Tab", press("Tab"), "click here to start/stop the timer toggle button not pressed"),
-            ("Space", press("space"), "pressed"),
+            ("Space", press("space"), "^pressed$"),
             ("the lead-in ends", lambda: None, "The meditation has begun"),
-            # Orca's own keys are Orca's: before, numpad 8 reached Kalmora as Up (an hour more) and
-            # numpad Enter as Return (the sitting stopped).
+            # Orca's own keys stay Orca's: in Kalmora numpad 8 would be Up (an hour more) and
+            # numpad Enter Return (the sitting stopped).
             ("numpad 8, Orca's read-current-line key: the time left", press("KP_Up"), r"00:00:0\d:\d"),
             ("numpad Enter, Orca's where-am-I key", press("KP_Enter"), "toggle button pressed"),
             ("the end", lambda: None, "The sitting has ended"),
@@ -128,8 +128,6 @@ class OrcaTest(unittest.TestCase):
         said = []
         for what, act, expected in steps:
             act()
-            if expected is None:
-                continue
             heard, new = self.orca.says(expected, 12)
             said.append((what, new))
             self.assertTrue(heard, "after %s Orca said %r, not %r" % (what, new, expected))
