@@ -39,6 +39,16 @@ def eventually(look, seconds=10.0):
         time.sleep(0.05)
 
 
+def stop(process):
+    """Ends a process as a desktop session does: asked first, killed if it will not go."""
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def descendants(accessible):
     for child in accessible:
         if child is not None:
@@ -156,12 +166,7 @@ class Kalmora:
 
     def close(self):
         self.state_listener.deregister("object:state-changed")
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop(self.process)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 

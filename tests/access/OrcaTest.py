@@ -11,7 +11,7 @@ import sys
 import tempfile
 import unittest
 
-from AccessibilityTest import Kalmora, eventually
+from AccessibilityTest import Kalmora, eventually, stop
 
 RUN_ORCA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_orca.py")
 # An utterance may span lines; its voice follows it.
@@ -62,12 +62,7 @@ class Orca:
         return found, new
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop(self.process)
 
 
 def other_orcas():
