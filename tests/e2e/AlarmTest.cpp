@@ -186,9 +186,10 @@ protected:
         EXPECT_GE (chime, leadIn + 0.1) << lost;
         EXPECT_LE (chime, leadIn + 1.0) << "seconds late" << lost;
 
-        // Each sound starts on a block of the server's (some 20 ms).
+        // Each sound starts on a block of the server's (some 20 ms); on a shared machine the
+        // end's tick or the server's cycle may come a tick late (CI once heard 2.163 s for 2).
         EXPECT_GE (end, leadIn + meditation + 0.05) << "the end before the meditation was over" << lost;
-        EXPECT_LE (end - chime, meditation + 0.15) << lost;
+        EXPECT_LE (end - chime, meditation + 0.25) << lost;
     }
 };
 
