@@ -47,7 +47,7 @@ namespace atspi
         stateExpandable = 9, stateExpanded = 10, stateFocusable = 11, stateFocused = 12,
         stateModal = 16, stateMultiLine = 17, stateMultiSelectable = 18, statePressed = 20,
         stateSelectable = 22, stateSelected = 23, stateSensitive = 24, stateShowing = 25,
-        stateSingleLine = 26, stateVisible = 30, stateCheckable = 41, stateReadOnly = 43
+        stateSingleLine = 26, stateTransient = 28, stateVisible = 30, stateCheckable = 41, stateReadOnly = 43
     };
 
     enum Coordinates : uint32 { screenCoordinates = 0, windowCoordinates = 1, parentCoordinates = 2 };
@@ -1225,6 +1225,11 @@ public:
         if (state.isExpandable())   set (atspi::stateExpandable);
         if (state.isExpanded())     set (atspi::stateExpanded);
         if (state.isCollapsed())    set (atspi::stateCollapsed);
+
+        // What JUCE changes without telling (a label's text, any description) is transient, so
+        // a reader asks for it anew each time instead of keeping what it read once.
+        if (atspi::roleOf (h) == atspi::roleLabel || h.getDescription().isNotEmpty())
+            set (atspi::stateTransient);
 
         if (state.isCheckable())
         {
