@@ -111,7 +111,7 @@ class OrcaTest(unittest.TestCase):
             # Orca's own keys stay Orca's: in Kalmora numpad 8 would be Up (an hour more) and
             # numpad Enter Return (the sitting stopped).
             ("numpad 8, Orca's read-current-line key: the time left", press("KP_Up"), r"00:00:0\d:\d"),
-            ("numpad Enter, Orca's where-am-I key", press("KP_Enter"), "toggle button pressed"),
+            ("numpad Enter, Orca's where-am-I key: the time left", press("KP_Enter"), r"\b[0-7] seconds? left"),
             ("the end", lambda: None, "The sitting has ended"),
             ("F10", press("F10"), "menu"),
             ("Down", press("Down"), "Preferences"),
@@ -119,6 +119,8 @@ class OrcaTest(unittest.TestCase):
             ("Tab, Tab", in_window("Preferences", "Tab", "Tab"), "Lead in seconds slider 1"),
             ("Up", press("Up"), "^2$"),
             ("Escape", press("Escape"), "Kalmora frame"),
+            ("F10 again", in_window("Kalmora", "F10"), "menu"),
+            ("Escape from the menu", press("Escape"), "Kalmora frame|click here to"),
         ]
         said = []
         for what, act, expected in steps:

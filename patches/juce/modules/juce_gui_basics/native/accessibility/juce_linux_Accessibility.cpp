@@ -311,7 +311,16 @@ public:
         emitWindow (h, "Destroy");
 
         if (activeWindow == &h)
+        {
+            // A popup menu closed: the window under it has the keys again, and nothing else
+            // would tell the reader so.
             activeWindow = nullptr;
+            MessageManager::callAsync ([]
+            {
+                if (auto* bridge = running())
+                    bridge->activateKeyboardWindow();
+            });
+        }
     }
 
     void forgotten (const AccessibilityHandler& h)
@@ -688,7 +697,14 @@ public:
         for (auto* window : windows())
             tellOpened (*window);
 
-        if (! Process::isForegroundProcess())
+        activateKeyboardWindow();
+    }
+
+    // The window with the keyboard told active, and its focused control focused, if no window
+    // is told active yet.
+    void activateKeyboardWindow()
+    {
+        if (activeWindow != nullptr || ! Process::isForegroundProcess())
             return;
 
         for (auto* c = Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
@@ -699,6 +715,16 @@ public:
                 return;
             }
         }
+
+        for (int i = 0; i < ComponentPeer::getNumPeers(); ++i)
+            if (auto* peer = ComponentPeer::getPeer (i); peer != nullptr && peer->isFocused() && peer->getComponent().isShowing())
+            {
+                if (auto* window = peer->getComponent().getAccessibilityHandler())
+                {
+                    activate (window);
+                    return;
+                }
+            }
     }
 
     void leave()
@@ -855,7 +881,8 @@ public:
     }
 
     // A window's place among the application's children; one closing counts even if it was
-    // hidden first.
+    // hidden first. Found by its component: one closing from its destructor must not be asked
+    // for a handler, which would make a new one.
     static int32 windowIndexOf (const AccessibilityHandler& window)
     {
         int32 index = 0;
@@ -864,12 +891,12 @@ public:
         {
             if (auto* peer = ComponentPeer::getPeer (i))
             {
-                auto* h = peer->getComponent().getAccessibilityHandler();
+                const auto& c = peer->getComponent();
 
-                if (h == &window)
+                if (&c == &window.getComponent())
                     return index;
 
-                if (h != nullptr && peer->getComponent().isVisible())
+                if (c.isAccessible() && c.isVisible())
                     ++index;
             }
         }
