@@ -47,6 +47,7 @@ public:
 
     // The tenths the time label shows: what is left, or in an open-ended sitting what was sat.
     juce::int64 shownTenths() const;
+    bool countsUp() const noexcept   { return openEndedRun; }
 
     // Whether the reset bar ends the sitting as its end would: an open-ended meditation begun.
     bool endsOnReset() const;

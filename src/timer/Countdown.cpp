@@ -103,3 +103,28 @@ juce::String formatTime (juce::int64 tenths)
     return twoDigits ((s / 3600) % 60) + ":" + twoDigits ((s / 60) % 60) + ":" + twoDigits (s % 60)
              + ":" + juce::String (n % 10);
 }
+
+juce::String spokenTime (juce::int64 shownTenths, bool countsUp, juce::int64 leadInLeftTenths)
+{
+    const auto words = [] (juce::int64 tenths)
+    {
+        const auto s = juce::jmax ((juce::int64) 0, tenths) / 10;
+        juce::StringArray parts;
+
+        const auto add = [&parts] (juce::int64 n, const char* unit)
+        {
+            parts.add (juce::String (n) + " " + unit + (n == 1 ? "" : "s"));
+        };
+
+        if (s >= 3600)             add (s / 3600, "hour");
+        if ((s / 60) % 60 > 0)     add ((s / 60) % 60, "minute");
+        if (s % 60 > 0 || s == 0)  add (s % 60, "second");
+
+        return parts.joinIntoString (" ");
+    };
+
+    if (leadInLeftTenths > 0)
+        return "lead-in, " + words (leadInLeftTenths) + " left";
+
+    return words (shownTenths) + (countsUp ? " sat" : " left");
+}

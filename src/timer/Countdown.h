@@ -60,3 +60,8 @@ namespace Countdown
 // HH:MM:SS:T for a count of tenths; the hours wrap at 60 so the text is always ten characters.
 // A negative count (the last tick overshot zero) shows 00:00:00:0: the run is over.
 juce::String formatTime (juce::int64 tenths);
+
+// The time in words as a screen reader says it when asked ("1 hour 5 minutes left"): what the
+// label shows, left or (counting up) sat, or while a lead-in runs what is left of it (tenths
+// above zero). Whole seconds, as the label shows them.
+juce::String spokenTime (juce::int64 shownTenths, bool countsUp, juce::int64 leadInLeftTenths);

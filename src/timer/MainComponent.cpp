@@ -96,6 +96,14 @@ bool MainComponent::isRunning() const
 void MainComponent::showMeditationTime()
 {
     timeLabel->showText (formatTime (sitting->shownTenths()));
+    describeTime();
+}
+
+void MainComponent::describeTime()
+{
+    // Read by a screen reader when the person asks (where-am-I), never sent on a tick.
+    const auto leadInLeft = isRunning() && countdown.leadInRemaining > 0 ? Countdown::displayTenths (countdown.leadInRemaining) : 0;
+    startStopButton->setDescription (spokenTime (sitting->shownTenths(), sitting->countsUp(), leadInLeft));
 }
 
 void MainComponent::resetCountdown()
@@ -113,6 +121,7 @@ void MainComponent::startCountdown()
     Countdown::start (countdown, clock());
     startTimer (100);
     sitting->started();
+    describeTime();
 }
 
 void MainComponent::pauseCountdown()
@@ -140,6 +149,8 @@ void MainComponent::timerCallback()
 
                 for (const auto& strip : Countdown::bandChange (bandBefore, bandAfter))
                     repaint (strip);
+
+                describeTime();
 
                 break;
             }

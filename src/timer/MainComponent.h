@@ -53,6 +53,7 @@ public:
 private:
     bool isRunning() const;
     void showMeditationTime();
+    void describeTime();
 
     // A window that changes what a sitting does: a running sitting pauses for it.
     void pauseRequested() override;

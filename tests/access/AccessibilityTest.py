@@ -281,12 +281,18 @@ class AccessibilityTest(unittest.TestCase):
         start_stop = eventually(lambda: find(main, pyatspi.ROLE_TOGGLE_BUTTON))
         time_label = find(main, pyatspi.ROLE_LABEL)
         before = text_of(time_label)
+        # What is left, in words, for a reader that asks (where-am-I).
+        self.assertEqual(start_stop.description, "2 seconds left")
 
         self.assertTrue(do_action(start_stop, "click"))
         self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED in states(start_stop)), "pressed while it runs")
         name = start_stop.name
         self.assertIn((name, "object:state-changed:pressed", 1), kalmora.state_changes)
         self.assertTrue(eventually(lambda: "The meditation has begun" in announcements.heard, 5), announcements.heard)
+        # Asked again, it is read anew, though libatspi keeps what it read before: nothing is
+        # sent as the time passes.
+        self.assertTrue(eventually(lambda: start_stop.description in ("1 second left", "0 seconds left"), 3),
+                        start_stop.description)
         self.assertTrue(eventually(lambda: "The sitting has ended" in announcements.heard, 6), announcements.heard)
         self.assertEqual(announcements.heard, ["The meditation has begun", "The sitting has ended"],
                          "nothing else is spoken, no time on every tick")

@@ -199,3 +199,22 @@ TEST (Countdown, PanelLayoutSplitsTheButtons)
     EXPECT_EQ (tall.resetButton, juce::Rectangle<int> (0, 269, 400, 30));
     EXPECT_FLOAT_EQ (tall.fontHeight, (float) (700.0 / 6.0));
 }
+
+TEST (SpokenTime, SaysWhatTheLabelShowsInWords)
+{
+    struct Case { juce::int64 shown; bool countsUp; juce::int64 leadInLeft; const char* words; };
+    const Case cases[] = {
+        { 12000, false, 0, "20 minutes left" },
+        { 11999, false, 0, "19 minutes 59 seconds left" },     // whole seconds, as shown
+        { 36610, false, 0, "1 hour 1 minute 1 second left" },
+        { 72000, false, 0, "2 hours left" },
+        { 5, false, 0, "0 seconds left" },
+        { -3, false, 0, "0 seconds left" },                    // a tick past the end
+        { 27125, true, 0, "45 minutes 12 seconds sat" },
+        { 12000, false, 43, "lead-in, 4 seconds left" },       // a running lead-in, not the time shown
+        { 12000, false, 9, "lead-in, 0 seconds left" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (spokenTime (c.shown, c.countsUp, c.leadInLeft), juce::String (c.words)) << c.shown << " " << c.leadInLeft;
+}
