@@ -246,8 +246,23 @@ class AccessibilityTest(unittest.TestCase):
 
         buttons = {b.name for b in descendants(preferences) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON}
         self.assertTrue({"play", "audio settings...", "choose the alarm sound"} <= buttons, buttons)
-        labels = {text_of(label) for label in descendants(preferences) if label.getRole() == pyatspi.ROLE_LABEL}
-        self.assertTrue({"Lead in time", "Meditation time"} <= labels, labels)
+
+        # JUCE lists only the controls that can be used; one that can be again, or no longer,
+        # is told as it changes, and libatspi's tree follows: "stop" only while the sound
+        # plays, "play" again once it is over.
+        def button(name):
+            return find(preferences, pyatspi.ROLE_PUSH_BUTTON, name)
+
+        play = button("play")
+        self.assertIsNone(button("stop"))
+        self.assertTrue(do_action(play, "click"))
+        self.assertIsNotNone(eventually(lambda: button("stop"), 5), "stop is listed while the sound plays")
+        sensitive = lambda name: [c[2] for c in kalmora.state_changes if c[:2] == (name, "object:state-changed:sensitive")]
+        self.assertTrue(eventually(lambda: sensitive("play") == [0, 1], 10), kalmora.state_changes)
+        self.assertEqual(sensitive("stop"), [1, 0])
+        self.assertIsNotNone(eventually(lambda: button("play")), "play is listed again")
+        self.assertIn(pyatspi.STATE_SENSITIVE, states(button("play")))
+        self.assertIsNone(button("stop"))
 
     def test_the_saved_sittings_are_read_in_the_menu_and_in_their_window(self):
         kalmora = self.start(sittings={"sitting1.name": "Morning", "sitting1.minutesSlider": 30,

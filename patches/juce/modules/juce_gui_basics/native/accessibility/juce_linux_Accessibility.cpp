@@ -349,6 +349,22 @@ public:
         }
     }
 
+    // A reader keeps whether a control can be used, and a window's controls, as it was told.
+    // JUCE lists only the enabled ones among their parent's children, so a control enabled or
+    // disabled comes or goes there too (a removed child is found by itself, not its index).
+    void enablementChanged (const AccessibilityHandler& h)
+    {
+        if (! isOn())
+            return;
+
+        const auto enabled = h.getComponent().isEnabled();
+        emitObject (pathOf (h), "StateChanged", "enabled", enabled ? 1 : 0, 0, 'i', 0);
+        emitObject (pathOf (h), "StateChanged", "sensitive", enabled ? 1 : 0, 0, 'i', 0);
+
+        if (auto* parent = h.getParent(); parent != nullptr && h.getComponent().isShowing())
+            emitChildChanged (pathOf (*parent), enabled ? "add" : "remove", enabled ? indexAmongSiblings (h) : -1, h);
+    }
+
     void titleChanged (const AccessibilityHandler& h)
     {
         if (isOn())
@@ -1215,13 +1231,17 @@ public:
         return getInstanceWithoutCreating()->replyWithReferences (call, handlerOf (found).getChildren());
     }
 
-    static int indexInParent (sd_bus_message* call, void* found, sd_bus_error*)
+    static int32 indexAmongSiblings (const AccessibilityHandler& h)
     {
-        auto& h = handlerOf (found);
         const auto siblings = h.getParent() != nullptr ? h.getParent()->getChildren() : windows();
         const auto it = std::find (siblings.begin(), siblings.end(), &h);
 
-        return sd_bus_reply_method_return (call, "i", it != siblings.end() ? (int32) (it - siblings.begin()) : -1);
+        return it != siblings.end() ? (int32) (it - siblings.begin()) : -1;
+    }
+
+    static int indexInParent (sd_bus_message* call, void* found, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return (call, "i", indexAmongSiblings (handlerOf (found)));
     }
 
     static int role (sd_bus_message* call, void* found, sd_bus_error*)
@@ -1680,11 +1700,15 @@ public:
 
     void emitChildrenChanged (const char* change, const AccessibilityHandler& window)
     {
-        sd_bus_message* m = nullptr;
-        const auto index = windowIndexOf (window);
-        const auto path = pathOf (window);
+        emitChildChanged (atspi::rootPath, change, windowIndexOf (window), window);
+    }
 
-        auto result = sd_bus_message_new_signal (bus, &m, atspi::rootPath, atspi::objectEvents, "ChildrenChanged");
+    void emitChildChanged (const String& parentPath, const char* change, int32 index, const AccessibilityHandler& child)
+    {
+        sd_bus_message* m = nullptr;
+        const auto path = pathOf (child);
+
+        auto result = sd_bus_message_new_signal (bus, &m, parentPath.toRawUTF8(), atspi::objectEvents, "ChildrenChanged");
 
         if (result >= 0) result = sd_bus_message_append (m, "sii", change, index, 0);
         if (result >= 0) result = sd_bus_message_append (m, "v", "(so)", uniqueName(), path.toRawUTF8());
@@ -1918,6 +1942,7 @@ void notifyAccessibilityEventInternal (const AccessibilityHandler& handler, Inte
         case InternalAccessibilityEvent::windowOpened:     bridge->windowOpened (handler); break;
         case InternalAccessibilityEvent::windowClosed:     bridge->windowClosed (handler); break;
         case InternalAccessibilityEvent::elementDestroyed: bridge->forgotten (handler); break;
+        case InternalAccessibilityEvent::enablementChanged: bridge->enablementChanged (handler); break;
         case InternalAccessibilityEvent::elementCreated:
         case InternalAccessibilityEvent::elementMovedOrResized: break;
     }
