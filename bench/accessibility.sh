@@ -6,8 +6,10 @@
 #               desktop without a screen reader)
 #   reader      accessibility on and a screen reader's stand-in (bench/atspi_listener.py)
 #               that reads the windows and then listens to every event
+#   orca        accessibility on and Orca itself, speaking into its log instead of aloud
+#               (left out where Orca is not installed or this user's own Orca runs)
 # Prints each window's processor time as a share of a core, the program's context switches a
-# second, and the events the reader heard.
+# second, and the events the reader heard (for Orca: what it spoke while the window ran).
 #   bash bench/accessibility.sh [SECONDS] [ROUNDS]      (30 s, 3 rounds)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,8 +44,19 @@ XML
     case $case in
         "no bus") export DBUS_SESSION_BUS_ADDRESS=$no_bus ;;
         off)      kalmora_start_accessibility_bus "$scratch" off ;;
-        reader)   kalmora_start_accessibility_bus "$scratch" on ;;
+        reader|orca) kalmora_start_accessibility_bus "$scratch" on ;;
     esac
+
+    # A person's reader runs before the program starts.
+    local orca=""
+    if [ "$case" = orca ]; then
+        mkdir -p "$home/orca-prefs"
+        HOME=$home GSETTINGS_BACKEND=memory /usr/bin/python3 "$root/tests/access/run_orca.py" \
+            --user-prefs "$home/orca-prefs" --debug-file "$scratch/orca.log" \
+            --disable braille --disable main-window --disable splash-window > /dev/null 2>&1 &
+        orca=$!
+        sleep 5
+    fi
 
     (cd "$root/resources" && HOME=$home exec "$build/kalmora" > /dev/null 2>&1) &
     local pid=$! listener=""
@@ -60,6 +73,8 @@ XML
     xdotool mousemove --window "$window" 300 100 click 1 mousemove 0 0
     sleep 3
     local t0 s0 t1 s1
+    local spoken0=0
+    [ -n "$orca" ] && spoken0=$(grep -c "SPEECH OUTPUT" "$scratch/orca.log" || true)
     t0=$(ticks "$pid") s0=$(switches "$pid")
     sleep "$seconds"
     t1=$(ticks "$pid") s1=$(switches "$pid")
@@ -68,6 +83,14 @@ XML
     if [ -n "$listener" ]; then
         wait "$listener" || true
         heard=$(cat "$scratch/heard")
+    fi
+    if [ -n "$orca" ]; then
+        heard="$(( $(grep -c "SPEECH OUTPUT" "$scratch/orca.log" || true) - spoken0 )) utterances"
+        # Orca may not leave when asked: killed after ten seconds, as a session does.
+        kill "$orca"
+        for _ in $(seq 100); do kill -0 "$orca" 2> /dev/null || break; sleep 0.1; done
+        kill -9 "$orca" 2> /dev/null; wait "$orca" 2> /dev/null || true
+        rm -f "$scratch/orca.log"
     fi
     kill "$pid"; wait "$pid" 2> /dev/null || true
     kalmora_stop_accessibility_bus
@@ -80,7 +103,10 @@ XML
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'); counting a 20-minute meditation, $seconds s a window"
 for ((round = 1; round <= rounds; round++)); do
     echo "round $round"
-    for case in "no bus" off reader; do
+    for case in "no bus" off reader orca; do
+        if [ "$case" = orca ] && { ! command -v orca > /dev/null || pgrep -u "$(id -u)" -x orca > /dev/null; }; then
+            continue
+        fi
         one_window "$case"
     done
 done
