@@ -16,7 +16,9 @@ case "$mode" in
 esac
 
 bash "$root/scripts/install-deps.sh" test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" > /dev/null
+# Line tables are all a report needs (-g1), and they build faster than full debug information.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" \
+      -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 > /dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 source "$root/scripts/headless.sh"
