@@ -87,9 +87,10 @@ XML
     if [ -n "$orca" ]; then
         heard="$(( $(grep -c "SPEECH OUTPUT" "$scratch/orca.log" || true) - spoken0 )) utterances"
         # Orca may not leave when asked: killed after ten seconds, as a session does.
-        kill "$orca"
+        kill "$orca" 2> /dev/null || true
         for _ in $(seq 100); do kill -0 "$orca" 2> /dev/null || break; sleep 0.1; done
-        kill -9 "$orca" 2> /dev/null; wait "$orca" 2> /dev/null || true
+        kill -9 "$orca" 2> /dev/null || true
+        wait "$orca" 2> /dev/null || true
         rm -f "$scratch/orca.log"
     fi
     kill "$pid"; wait "$pid" 2> /dev/null || true
