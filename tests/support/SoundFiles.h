@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <algorithm>
+#include <vector>
 #include <stdexcept>
 
 // Sound files made for the tests: a WAV written here, and every other format converted from it
@@ -76,14 +78,27 @@ namespace SoundFiles
         return target;
     }
 
-    // The frequency of the strongest tone in a stretch of samples, by zero crossings.
+    // The frequency of a tone in a stretch of samples, from the median time between rising zero
+    // crossings: a block the server dropped on a busy machine is one long period among many and
+    // leaves the pitch alone (whether a bell is heard whole is a test of its own).
     inline double frequencyOf (const std::vector<float>& samples, size_t start, size_t length, double sampleRate)
     {
-        int crossings = 0;
+        std::vector<double> rises;
+        const auto end = std::min (samples.size(), start + length);
 
-        for (size_t i = start + 1; i < std::min (samples.size(), start + length); ++i)
-            crossings += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f);
+        for (size_t i = start + 1; i < end; ++i)
+            if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+                rises.push_back ((double) (i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]));
 
-        return crossings * sampleRate / (2.0 * (double) length);
+        if (rises.size() < 3)
+            return 0.0;
+
+        std::vector<double> periods;
+
+        for (size_t i = 1; i < rises.size(); ++i)
+            periods.push_back (rises[i] - rises[i - 1]);
+
+        std::nth_element (periods.begin(), periods.begin() + (long) periods.size() / 2, periods.end());
+        return sampleRate / periods[periods.size() / 2];
     }
 }
