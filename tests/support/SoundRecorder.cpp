@@ -88,7 +88,9 @@ std::vector<size_t> SoundRecorder::onsetSamples (bool findRepeats) const
     if (findRepeats && ! starts.empty())
     {
         // A sound restarted over its own tail: its first 100 ms again, sample for sample and
-        // at the same level, whatever was playing before.
+        // at the same level, whatever was playing before. Silence inside it (a block a busy
+        // machine dropped, or the recorder lost) is left out, up to a fifth of its energy; its
+        // first 5 ms and the rest must be heard and match.
         const auto length = (size_t) (sampleRate() * 0.1);
         const auto first = starts.front();
 
@@ -101,15 +103,28 @@ std::vector<size_t> SoundRecorder::onsetSamples (bool findRepeats) const
 
             for (size_t p = first + window * 40; p + length < data.size(); ++p)
             {
-                double error = 0.0;
+                double error = 0.0, dropped = 0.0;
+                size_t k = 0;
 
-                for (size_t k = 0; k < length && error < templateEnergy * 0.1; ++k)
+                for (; k < length && error < templateEnergy * 0.1 && dropped <= templateEnergy * 0.2; ++k)
                 {
-                    const auto d = (double) data[p + k] - data[first + k];
-                    error += d * d;
+                    const auto expected = (double) data[first + k];
+
+                    if (data[p + k] == 0.0f)
+                    {
+                        if (k < window)
+                            break;
+
+                        dropped += expected * expected;
+                    }
+                    else
+                    {
+                        const auto d = (double) data[p + k] - expected;
+                        error += d * d;
+                    }
                 }
 
-                if (error < templateEnergy * 0.1)
+                if (k == length && error < (templateEnergy - dropped) * 0.1 && dropped <= templateEnergy * 0.2)
                 {
                     starts.push_back (p);
                     p += window * 40;
