@@ -2,6 +2,7 @@
 // server, and PipeWire reached through ALSA's "default" as on most desktops. The server goes
 // away and comes back as servers do on a desktop; the bell must come anyway.
 #include <gtest/gtest.h>
+#include <csignal>
 #include "preferences/PreferencesComponent.h"
 #include "support/Components.h"
 #include "support/BusyMachine.h"
@@ -194,7 +195,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P (Servers, RealProgramOn,
-                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire, SoundServer::Kind::pulseaudio),
+                          ::testing::ValuesIn (SoundServer::wanted ({ SoundServer::Kind::jack, SoundServer::Kind::pipewire, SoundServer::Kind::pulseaudio })),
                           [] (const auto& server) { return SoundServer::nameOf (server.param).toStdString(); });
 
 TEST_P (RealProgramOn, RingsOnceAtTheStartAndOnceAtTheEndOnTime)
@@ -360,11 +361,25 @@ TEST_P (RealProgramOn, AServerGoneAndBackDuringASittingStillGetsTheEndBellOnce)
         server.stop();
         ASSERT_GT (untilAfterClick (outage.backAt), 0);
         juce::Thread::sleep (untilAfterClick (outage.backAt));
-        ASSERT_TRUE (server.start());
+        // The program held still while the server starts and the recorder gets ready: a try
+        // that finds the server the moment it answers would otherwise ring a short bell out
+        // before the recorder can hear anything.
+        app->kill (SIGSTOP);
+        const auto started = server.start();
+        auto recorder = server.record();
+
+        // A JACK recorder hears the program's own port, from the moment it appears; a sink's
+        // hears everything once its recording flows.
+        if (GetParam() == SoundServer::Kind::jack)
+            recorder->follow ("Kalmora");
+        else
+            recorder->connectTo ("Kalmora");
+
+        app->kill (SIGCONT);
+        ASSERT_TRUE (started);
         const auto back = SoundRecorder::now();
 
         // Sought every two seconds, and rung once found; then nothing more.
-        auto recorder = server.record();
         ASSERT_TRUE (recorder->connectTo ("Kalmora"));
         EXPECT_TRUE (eventually ([&] { return ! recorder->onsets (true).empty(); }, 6000));
         juce::Thread::sleep (2000);

@@ -106,7 +106,8 @@ bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
 
     while (juce::Time::getMillisecondCounter() < end)
     {
-        if (connectOnce (clientName))
+        // Already connected by a follower started before.
+        if (jack_port_connected (input) > 0 || connectOnce (clientName))
         {
             follow (clientName);
             return true;
