@@ -26,6 +26,11 @@ kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 kalmora_fresh_home
 
+# The real program's bell on JACK and on PipeWire through ALSA: PulseAudio, also reached
+# through ALSA, runs the same code of the program's, and its third of those tests (some four
+# minutes here) is left to the debug suite.
+export KALMORA_TEST_SERVERS="JACK,PipeWire"
+
 # A report fails the test that caused it: sanitizers make the process exit non-zero.
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"

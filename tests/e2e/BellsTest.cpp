@@ -53,7 +53,7 @@ protected:
 class BellsOn : public PracticeOn {};
 
 INSTANTIATE_TEST_SUITE_P (Servers, BellsOn,
-                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire, SoundServer::Kind::pulseaudio),
+                          ::testing::ValuesIn (SoundServer::wanted ({ SoundServer::Kind::jack, SoundServer::Kind::pipewire, SoundServer::Kind::pulseaudio })),
                           [] (const auto& server) { return SoundServer::nameOf (server.param).toStdString(); });
 
 // A lead-in of 1 s and a meditation of 12: interval bells every 10 s and at 4 s, in a sound of
@@ -154,7 +154,7 @@ TEST_P (BellsOn, IntervalBellsAndStrikesRingOnTheMeditationsClock)
 class OpenEndedOn : public PracticeOn {};
 
 INSTANTIATE_TEST_SUITE_P (Servers, OpenEndedOn,
-                          ::testing::Values (SoundServer::Kind::jack, SoundServer::Kind::pipewire),
+                          ::testing::ValuesIn (SoundServer::wanted ({ SoundServer::Kind::jack, SoundServer::Kind::pipewire })),
                           [] (const auto& server) { return SoundServer::nameOf (server.param).toStdString(); });
 
 // An open-ended sitting set to a meditation of 3 s: the chime at the lead-in's end, the interval

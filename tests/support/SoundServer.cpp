@@ -1,9 +1,11 @@
 #include "support/SoundServer.h"
 #include "support/JackCapture.h"
 #include "support/MonitorCapture.h"
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,20 @@ int SoundServer::runScript (const juce::StringArray& arguments) const
         return -1;
 
     return (int) script.getExitCode();
+}
+
+std::vector<SoundServer::Kind> SoundServer::wanted (const std::vector<Kind>& kinds)
+{
+    const auto* names = std::getenv ("KALMORA_TEST_SERVERS");
+
+    if (names == nullptr || *names == 0)
+        return kinds;
+
+    const auto listed = juce::StringArray::fromTokens (names, ",", {});
+    std::vector<Kind> result;
+    std::copy_if (kinds.begin(), kinds.end(), std::back_inserter (result),
+                  [&] (Kind kind) { return listed.contains (nameOf (kind)); });
+    return result;
 }
 
 SoundServer::SoundServer (Kind k)

@@ -4,6 +4,7 @@
 #include "support/SoundRecorder.h"
 #include <memory>
 #include <optional>
+#include <vector>
 
 // A sound server of one test's own, which the real program plays into and a recorder hears:
 // a headless JACK server (the dummy driver keeps real time), or a PipeWire session or a
@@ -22,6 +23,10 @@ public:
     {
         return kind == Kind::jack ? "JACK" : kind == Kind::pipewire ? "PipeWire" : "PulseAudio";
     }
+
+    // Of these kinds, those this run tests on: all of them, or only those KALMORA_TEST_SERVERS
+    // names ("JACK,PipeWire"), for a run that must be shorter.
+    static std::vector<Kind> wanted (const std::vector<Kind>& kinds);
 
     bool isRunning() const noexcept { return running; }
     bool start();
