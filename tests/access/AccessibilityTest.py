@@ -246,6 +246,8 @@ class AccessibilityTest(unittest.TestCase):
 
         buttons = {b.name for b in descendants(preferences) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON}
         self.assertTrue({"play", "audio settings...", "choose the alarm sound"} <= buttons, buttons)
+        labels = {text_of(label) for label in descendants(preferences) if label.getRole() == pyatspi.ROLE_LABEL}
+        self.assertTrue({"Lead in time", "Meditation time"} <= labels, labels)
 
         # JUCE lists only the controls that can be used; one that can be again, or no longer,
         # is told as it changes, and libatspi's tree follows: "stop" only while the sound
