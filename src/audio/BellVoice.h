@@ -18,9 +18,13 @@ public:
 
     // Stops with no fade-out block: the output that played it is gone, and the transport's
     // fade would sound at the start of the next one, a click cut from the middle of the bell.
+    // That block waits until an output plays one, so a cut still waiting is kept when the
+    // next output fails too before it played anything.
     void cutOff()
     {
-        cut = isPlaying();
+        if (isPlaying())
+            cut = true;
+
         stop();
     }
 

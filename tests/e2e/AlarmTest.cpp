@@ -463,13 +463,8 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
         for (auto start : again)
             EXPECT_LT (recorder.wholeFrom (start, 0.05, 2.0).seconds, 0.3) << when << ": no bell rings twice";
 
-        // On PulseAudio a tenth of a second of the bell that sounded when the daemon first died
-        // can be heard once a stream runs again: not the transport's fade-out block, not a
-        // buffer the plugin leaves unfilled; not yet understood. Elsewhere nothing comes again.
-        if (GetParam() != SoundServer::Kind::pulseaudio)
-        {
-            EXPECT_TRUE (again.empty()) << when << ": nothing of the bell comes again";
-        }
+        // Not even the last block of the cut-off bell, when outputs failed one after another.
+        EXPECT_TRUE (again.empty()) << when << ": nothing of the bell comes again";
     };
 
     // Five times down and up in ten seconds, each time up heard.
