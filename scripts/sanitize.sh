@@ -26,15 +26,21 @@ kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 kalmora_fresh_home
 
-# The real program's bell on JACK and on PipeWire through ALSA: PulseAudio, also reached
-# through ALSA, runs the same code of the program's, and its third of those tests (some four
-# minutes here) is left to the debug suite.
-export KALMORA_TEST_SERVERS="JACK,PipeWire"
-
 # A report fails the test that caused it: sanitizers make the process exit non-zero.
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$root/scripts/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
-ctest --test-dir "$build" --output-on-failure "${tests[@]}"
+if [ "$mode" = thread ]; then
+    ctest --test-dir "$build" --output-on-failure "${tests[@]}"
+    exit
+fi
+
+# The real program's bell on JACK; on PipeWire through ALSA only where outputs come and go
+# fastest, the ALSA device opened and closed again and again. The rest of the PipeWire and
+# PulseAudio runs (some seven minutes here) are left to the debug suite.
+status=0
+KALMORA_TEST_SERVERS=JACK ctest --test-dir "$build" --output-on-failure -E AFlappingServer || status=1
+KALMORA_TEST_SERVERS=JACK,PipeWire ctest --test-dir "$build" --output-on-failure -R AFlappingServer || status=1
+exit $status
