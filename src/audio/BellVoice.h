@@ -11,32 +11,18 @@ public:
     void strike (float strikeLevel)
     {
         level = strikeLevel;
-        cut = false;
         setPosition (0.0);
         start();
     }
 
-    // Stops with no fade-out block: the output that played it is gone, and the transport's
-    // fade would sound at the start of the next one, a click cut from the middle of the bell.
-    // That block waits until an output plays one, so a cut still waiting is kept when the
-    // next output fails too before it played anything.
-    void cutOff()
-    {
-        if (isPlaying())
-            cut = true;
-
-        stop();
-    }
+    // Stops at once, with no fade-out block: the output that played it is gone, so nothing
+    // would play the transport's fade (its stop waits up to a second for that), and the fade
+    // would sound at the start of the next output, a click cut from the middle of the bell.
+    void cutOff()  { stopWithoutFade(); }
 
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
     {
         juce::AudioTransportSource::getNextAudioBlock (info);
-
-        if (cut.exchange (false, std::memory_order_relaxed))
-        {
-            info.clearActiveBufferRegion();
-            return;
-        }
 
         const auto now = level.load (std::memory_order_relaxed);
 
@@ -46,5 +32,4 @@ public:
 
 private:
     std::atomic<float> level { 1.0f };
-    std::atomic<bool> cut { false };
 };

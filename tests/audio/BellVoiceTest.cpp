@@ -31,8 +31,8 @@ namespace
 TEST (BellVoice, WhatWasCutOffNeverSoundsOnALaterOutput)
 {
     // An output lost while the bell sounds; each output after it fails before it plays a block
-    // (a server that goes again at once), and is lost too. The stopped voice's last block is
-    // still waiting in the transport when one finally plays.
+    // (a server that goes again at once), and is lost too. When one finally plays, nothing of
+    // the bell sounds, not even the transport's fade from where it was cut.
     struct Case { const char* what; int lostAgain; bool struckAgain; bool heard; };
     const Case cases[] = {
         { "lost once",                          0, false, false },
@@ -53,11 +53,16 @@ TEST (BellVoice, WhatWasCutOffNeverSoundsOnALaterOutput)
         voice.strike (1.0f);
         ASSERT_GT (nextBlockLevel (voice), 0.4f) << c.what;
 
-        // No output calls back now: each stop waits for a block that never comes.
+        // No output calls back now. Waiting for one to play a fade would hold the message
+        // thread a second.
+        const auto before = juce::Time::getMillisecondCounterHiRes();
         voice.cutOff();
 
         for (int i = 0; i < c.lostAgain; ++i)
             voice.cutOff();
+
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 500.0) << c.what << ": cut off at once";
+        EXPECT_FALSE (voice.isPlaying()) << c.what;
 
         if (c.struckAgain)
             voice.strike (1.0f);
