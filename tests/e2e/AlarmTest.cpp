@@ -525,8 +525,11 @@ TEST_P (RealProgramOn, OnABusyMachineEachBellIsHeardWhole)
     {
         // The tone is 0.35 RMS; a quarter of that is a sound, less is a gap.
         const auto heard = recorder->wholeFrom (start, 0.09, toneSeconds + 1.0);
-        std::cout << "a bell heard for " << heard.seconds << " s, longest gap " << heard.longestGapMs << " ms\n";
-        EXPECT_NEAR (heard.seconds, toneSeconds, 0.01) << "the whole bell, no more and no less";
+        std::cout << "a bell heard for " << heard.seconds << " s, longest gap " << heard.longestGapMs
+                  << " ms, the recorder missed " << heard.missedSeconds << " s of it\n";
+        // A cycle the test's server skipped moves the rest of the bell later, no more.
+        EXPECT_GE (heard.seconds, toneSeconds - 0.01) << "the whole bell";
+        EXPECT_LE (heard.seconds, toneSeconds + heard.missedSeconds + 0.01) << "no more than the bell";
         EXPECT_LE (heard.longestGapMs, 10.0);
     }
 

@@ -15,6 +15,7 @@ JackCapture::JackCapture (int seconds, const juce::String& serverName)
     recording.resize ((size_t) jack_get_sample_rate (client) * (size_t) seconds);
     // Enough for blocks of 64 frames, the smallest a server is run with.
     blocks.resize (recording.size() / 64 + 1);
+    missed.resize (4096);
     input = jack_port_register (client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, process, this);
     // A client whose server is gone must not be asked anything more.
@@ -54,7 +55,15 @@ int JackCapture::process (jack_nframes_t frames, void* self)
     const auto at = std::min ((size_t) (jack_nframes_t) (frame - c.firstFrame), c.recording.size());
 
     if (at > done)
+    {
         c.lostFrames += at - done;
+
+        if (const auto m = c.missedCount.load(); m < c.missed.size())
+        {
+            c.missed[m] = { done, at };
+            c.missedCount = m + 1;
+        }
+    }
 
     const auto from = std::max (at, done);
     const auto n = std::min ((size_t) frames - std::min ((size_t) frames, from - at), c.recording.size() - from);
@@ -90,6 +99,11 @@ juce::int64 JackCapture::timeOf (size_t sample) const
         --block;
 
     return block->time + (juce::int64) (((double) sample - (double) block->at) * 1.0e6 / sampleRate());
+}
+
+std::vector<std::pair<size_t, size_t>> JackCapture::missedStretches() const
+{
+    return { missed.begin(), missed.begin() + (std::ptrdiff_t) missedCount.load() };
 }
 
 double JackCapture::lostSeconds() const

@@ -30,6 +30,7 @@ public:
 
     std::vector<float> samples() const override;
     double lostSeconds() const override;
+    std::vector<std::pair<size_t, size_t>> missedStretches() const override;
     double sampleRate() const override;
 
 private:
@@ -52,6 +53,10 @@ private:
     struct Block { size_t at; juce::int64 time; };
     std::vector<Block> blocks;
     std::atomic<size_t> blockCount { 0 };
+
+    // The stretches missed, kept from the audio thread without allocating.
+    std::vector<std::pair<size_t, size_t>> missed;
+    std::atomic<size_t> missedCount { 0 };
 
     std::atomic<bool> stopFollowing { false };
     std::thread follower;

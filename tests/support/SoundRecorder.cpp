@@ -13,13 +13,29 @@ std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
 SoundRecorder::Whole SoundRecorder::wholeFrom (size_t start, double level, double within) const
 {
     const auto data = samples();
+    const auto missed = missedStretches();
     const auto window = (size_t) (sampleRate() / 1000.0);
     const auto end = std::min (data.size(), start + (size_t) (within * sampleRate()));
     std::optional<size_t> first, last;
     size_t quiet = 0, longestQuiet = 0;
 
+    const auto missedIn = [&missed] (size_t from, size_t to)
+    {
+        size_t overlap = 0;
+
+        for (const auto& [a, b] : missed)
+            if (a < to && b > from)
+                overlap += std::min (b, to) - std::max (a, from);
+
+        return overlap;
+    };
+
     for (size_t w = start; window > 0 && w + window <= end; w += window)
     {
+        // Not heard, neither sound nor gap.
+        if (missedIn (w, w + window) > 0)
+            continue;
+
         double sum = 0.0;
 
         for (size_t i = w; i < w + window; ++i)
@@ -43,7 +59,8 @@ SoundRecorder::Whole SoundRecorder::wholeFrom (size_t start, double level, doubl
     if (! first)
         return {};
 
-    return { (double) (*last - *first) / sampleRate(), 1000.0 * (double) longestQuiet / sampleRate() };
+    return { (double) (*last - *first) / sampleRate(), 1000.0 * (double) longestQuiet / sampleRate(),
+             (double) missedIn (*first, *last) / sampleRate() };
 }
 
 std::vector<size_t> SoundRecorder::onsetSamples (bool findRepeats) const

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Records what the program plays into a sound server, with times on the test's monotonic
@@ -33,6 +34,9 @@ public:
     // where it fell, so later sounds keep their times. Zero where the recorder cannot tell.
     virtual double lostSeconds() const { return 0.0; }
 
+    // Where in samples() those missed stretches are, each [first, end).
+    virtual std::vector<std::pair<size_t, size_t>> missedStretches() const { return {}; }
+
     // The clock every time here is on, in microseconds: take it when the click happens. JACK
     // and PipeWire both keep time with the system's monotonic clock, as JUCE does.
     static juce::int64 now() { return juce::Time::getHighResolutionTicks(); }
@@ -47,8 +51,10 @@ public:
 
     // How a steady sound starting at `start` was heard: how long it lasted above `level` (on
     // its level over each millisecond) within `within` seconds, and the longest stretch inside
-    // it below that level.
-    struct Whole { double seconds = 0.0; double longestGapMs = 0.0; };
+    // it below that level. What the recorder missed is no gap of the sound's (a server that
+    // skipped a cycle ran no client in it: the rest of the sound comes that much later); how
+    // much of it falls inside the sound is `missedSeconds`.
+    struct Whole { double seconds = 0.0; double longestGapMs = 0.0; double missedSeconds = 0.0; };
     Whole wholeFrom (size_t start, double level, double within) const;
 
     // The stretch of a recording from its first sample above `level` to its last, from `from`

@@ -11,15 +11,18 @@ namespace
     class Recording final : public SoundRecorder
     {
     public:
-        explicit Recording (std::vector<float> s) : data (std::move (s)) {}
+        explicit Recording (std::vector<float> s, std::vector<std::pair<size_t, size_t>> m = {})
+            : data (std::move (s)), missed (std::move (m)) {}
 
         bool connectTo (const juce::String&, int) override { return true; }
         std::vector<float> samples() const override { return data; }
         double sampleRate() const override { return rate; }
+        std::vector<std::pair<size_t, size_t>> missedStretches() const override { return missed; }
 
     private:
         juce::int64 timeOf (size_t sample) const override { return (juce::int64) sample; }
         std::vector<float> data;
+        std::vector<std::pair<size_t, size_t>> missed;
     };
 
     // A struck sound that never repeats itself (noise under a bell's envelope), long enough
@@ -72,5 +75,36 @@ TEST (SoundRecorder, ABellStruckAgainOverItsTailIsHeardOnceMoreEvenWithABlockDro
         {
             EXPECT_EQ (onsets[1] - onsets[0], again - struck);
         }
+    }
+}
+
+TEST (SoundRecorder, AStretchTheRecorderMissedIsNoGapInASteadySound)
+{
+    // A steady 1.5-s tone, 0.3 s into the recording, with one server cycle (21 ms) of silence
+    // after its first 0.7 s and the rest played after it.
+    const auto at = [] (double s) { return (size_t) (s * rate); };
+    const auto hole = at (0.3 + 0.7), holeEnd = hole + 1024;
+    std::vector<float> samples (at (3.0), 0.0f);
+
+    for (size_t i = at (0.3); i < at (0.3 + 1.5) + 1024; ++i)
+        if (i < hole || i >= holeEnd)
+            samples[i] = 0.35f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * (double) i / rate);
+
+    struct Case { const char* what; bool recorderMissedIt; double gapMs, missedSeconds; };
+    const Case cases[] = {
+        { "a gap the recorder heard",   false, 21.0, 0.0 },
+        { "the same, missed by it",     true,  0.0,  1024 / rate },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const Recording recording (samples, c.recorderMissedIt ? std::vector<std::pair<size_t, size_t>> { { hole, holeEnd } }
+                                                               : std::vector<std::pair<size_t, size_t>> {});
+        const auto heard = recording.wholeFrom (at (0.3), 0.09, 2.5);
+
+        EXPECT_NEAR (heard.seconds, 1.5 + 1024 / rate, 0.002);
+        EXPECT_NEAR (heard.longestGapMs, c.gapMs, 1.0);
+        EXPECT_NEAR (heard.missedSeconds, c.missedSeconds, 0.001);
     }
 }
