@@ -1,3 +1,34 @@
 #include "app/AppClass.h"
+#include "app/CommandLine.h"
+#include "desktop/DisplayProbe.h"
+#include <iostream>
 
-START_JUCE_APPLICATION (AppClass)
+namespace
+{
+    juce::JUCEApplicationBase* createApplication() { return new AppClass(); }
+}
+
+// JUCE's application entry, after the answers that need no window.
+int main (int argc, char* argv[])
+{
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    switch (CommandLine::requestOf (arguments))
+    {
+        case CommandLine::Request::help:    std::cout << CommandLine::helpText() << std::flush; return 0;
+        case CommandLine::Request::version: std::cout << CommandLine::versionText() << std::flush; return 0;
+        case CommandLine::Request::openWindow: break;
+    }
+
+    if (const auto problem = DisplayProbe::problem(); problem.isNotEmpty())
+    {
+        std::cerr << "kalmora: " << problem << std::endl;
+        return 1;
+    }
+
+    juce::JUCEApplicationBase::createInstance = &createApplication;
+    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+}

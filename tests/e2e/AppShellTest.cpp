@@ -77,3 +77,48 @@ TEST_F (RealProgram, ASecondStartOpensASecondIndependentWindow)
     EXPECT_FALSE (app->waitForExit (300).has_value());
     quit (firstWindow);
 }
+
+// Where no display can be opened (a text console, an SSH session) it says so and fails; --help
+// and --version answer on standard output with or without a display, and open no window.
+TEST (ProgramCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
+{
+    struct Case
+    {
+        const char* name;
+        juce::StringArray display;   // what env does to DISPLAY
+        juce::StringArray arguments;
+        int exitCode;
+        bool onStandardOutput;
+        juce::String says;
+    };
+
+    const juce::StringArray noDisplay { "-u", "DISPLAY" }, noServer { "DISPLAY=:9999" }, testDisplay {};
+    const Case cases[] = {
+        { "DISPLAY unset", noDisplay, {}, 1, false, "kalmora: cannot open the display: DISPLAY is not set" },
+        { "DISPLAY naming no server", noServer, {}, 1, false, "kalmora: cannot open the display \":9999\"" },
+        { "other arguments, no display", noDisplay, { "-x", "whatever" }, 1, false, "cannot open the display" },
+        { "--help, no display", noDisplay, { "--help" }, 0, true, "Usage: kalmora [--help | --version]" },
+        { "--help, no server", noServer, { "--help" }, 0, true, "--version    show the version and exit" },
+        { "--help on the display", testDisplay, { "--help" }, 0, true, "Usage: kalmora" },
+        { "--version, no display", noDisplay, { "--version" }, 0, true, "Kalmora " KALMORA_VERSION "\n" },
+        { "--version on the display", testDisplay, { "x", "--version", "--help" }, 0, true, "Kalmora " KALMORA_VERSION "\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Bounded: a program that opened its window instead would never end by itself.
+        juce::StringArray command { "timeout", "-s", "KILL", "10", "env" };
+        command.addArray (c.display);
+        command.add (KALMORA_APP_PATH);
+        command.addArray (c.arguments);
+
+        juce::ChildProcess program;
+        ASSERT_TRUE (program.start (command, c.onStandardOutput ? juce::ChildProcess::wantStdOut
+                                                                : juce::ChildProcess::wantStdErr));
+        const auto output = program.readAllProcessOutput();
+        ASSERT_TRUE (program.waitForProcessToFinish (2000));
+        EXPECT_EQ ((int) program.getExitCode(), c.exitCode) << output;
+        EXPECT_TRUE (output.contains (c.says)) << output;
+    }
+}

@@ -1,0 +1,38 @@
+#include "app/CommandLine.h"
+
+namespace CommandLine
+{
+    Request requestOf (const juce::StringArray& arguments)
+    {
+        for (const auto& argument : arguments)
+        {
+            if (argument == "--help" || argument == "-h")
+                return Request::help;
+
+            if (argument == "--version")
+                return Request::version;
+        }
+
+        return Request::openWindow;
+    }
+
+    juce::String helpText()
+    {
+        return "Usage: kalmora [--help | --version]\n"
+               "\n"
+               "Kalmora is a meditation timer: it counts down a lead-in and a meditation time in\n"
+               "its window, and a bell rings when the meditation begins and when it ends.\n"
+               "Started without an option it opens its window on the X display named by DISPLAY;\n"
+               "other arguments are ignored.\n"
+               "\n"
+               "  --help       show this help and exit\n"
+               "  --version    show the version and exit\n"
+               "\n"
+               "Settings and the journal are kept in ~/.Kalmora.\n";
+    }
+
+    juce::String versionText()
+    {
+        return juce::String ("Kalmora ") + KALMORA_VERSION + "\n";
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What the command line asks of the program. Only --help and --version are options; anything
+// else is ignored, and the window opens as always.
+namespace CommandLine
+{
+    enum class Request { openWindow, help, version };
+
+    // The first option given decides.
+    Request requestOf (const juce::StringArray& arguments);
+
+    juce::String helpText();
+    juce::String versionText();
+}
