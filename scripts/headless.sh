@@ -16,28 +16,26 @@ kalmora_headless_stop() {
 }
 trap kalmora_headless_stop EXIT
 
-# A virtual display on the first free number from 90 up. -noreset keeps the atoms below alive
-# when the last client disconnects. Needs the path of the built xclient tool.
+# A virtual display on the first free number, which Xvfb takes itself and writes down once it
+# accepts clients (nothing to race with). -noreset keeps the atoms below alive when the last
+# client disconnects. Needs the path of the built xclient tool.
 kalmora_start_display() {
-    local xclient=$1 n=90
-    while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do
-        n=$((n + 1))
-    done
-    export DISPLAY=":${n}"
-    # The tests use this display rather than start one of their own.
-    export KALMORA_TEST_DISPLAY=1
-
-    Xvfb "$DISPLAY" -screen 0 1280x800x24 -noreset -nolisten tcp > "$kalmora_headless_dir/xvfb.log" 2>&1 &
+    local xclient=$1 number="$kalmora_headless_dir/display"
+    : > "$number"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3> "$number" > "$kalmora_headless_dir/xvfb.log" 2>&1 &
     kalmora_headless_pids+=($!)
     for _ in $(seq 100); do
-        xdpyinfo > /dev/null 2>&1 && break
+        grep -q . "$number" && break
         sleep 0.1
     done
-    if ! xdpyinfo > /dev/null 2>&1; then
+    if ! grep -q . "$number"; then
         echo "headless: Xvfb did not start" >&2
         cat "$kalmora_headless_dir/xvfb.log" >&2
         return 1
     fi
+    export DISPLAY=":$(head -1 "$number")"
+    # The tests use this display rather than start one of their own.
+    export KALMORA_TEST_DISPLAY=1
 
     # Without a window manager nobody creates these; JUCE only uses them if they exist
     # before it starts, and needs them to receive the close request.
@@ -50,12 +48,6 @@ kalmora_start_jack() {
     export JACK_DEFAULT_SERVER="kalmora-$$"
     export JACK_NO_AUDIO_RESERVATION=1
     export KALMORA_TEST_JACK=1
-
-    # JACK keeps a registry of servers in shared memory with room for only a few; servers that
-    # were killed stay in it. With no server running at all, nothing uses it: start afresh.
-    if ! pgrep -x jackd > /dev/null && ! pgrep -x jackdbus > /dev/null; then
-        rm -rf /dev/shm/jack-shm-registry /dev/shm/jack-[0-9]* /dev/shm/jack_sem.* /dev/shm/jack_*
-    fi
 
     # ALSA without a single device, so JACK is what the program finds: with pipewire-alsa
     # installed, ALSA would offer a "default" that goes to PipeWire. The PipeWire tests give

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Kalmora and its tests with sanitizers in a folder of their own and runs the tests on a
-# virtual display with a headless JACK server:
+# Builds Kalmora and its tests with sanitizers in a folder of their own and runs the tests, each
+# on a virtual display and headless sound servers of its own:
 #   bash scripts/sanitize.sh            AddressSanitizer + UndefinedBehaviorSanitizer (and
 #                                       LeakSanitizer), the whole suite, the real program included
 #   bash scripts/sanitize.sh thread     ThreadSanitizer, the tests labelled audio (the alarm's
@@ -17,13 +17,11 @@ esac
 
 bash "$root/scripts/install-deps.sh" test
 # Line tables are all a report needs (-g1), and they build faster than full debug information.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" -DKALMORA_BENCH=OFF \
       -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 > /dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 source "$root/scripts/headless.sh"
-kalmora_start_display "$build/tools/kalmora_xclient"
-kalmora_start_jack
 kalmora_fresh_home
 
 # A report fails the test that caused it: sanitizers make the process exit non-zero.
@@ -32,15 +30,19 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitizers/lsan.supp:print_suppr
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$root/scripts/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
+run_tests() {
+    ctest --test-dir "$build" --output-on-failure --parallel $(( $(nproc) * 2 )) \
+          --resource-spec-file "$root/tests/resources.json" "$@"
+}
+
 if [ "$mode" = thread ]; then
-    ctest --test-dir "$build" --output-on-failure "${tests[@]}"
+    run_tests "${tests[@]}"
     exit
 fi
 
 # The real program's bell on JACK; on PipeWire through ALSA only where outputs come and go
 # fastest, the ALSA device opened and closed again and again. The rest of the PipeWire and
-# PulseAudio runs (some seven minutes here) are left to the debug suite.
-status=0
-KALMORA_TEST_SERVERS=JACK ctest --test-dir "$build" --output-on-failure -E AFlappingServer || status=1
-KALMORA_TEST_SERVERS=JACK,PipeWire ctest --test-dir "$build" --output-on-failure -R AFlappingServer || status=1
+# PulseAudio runs are left to the debug suite.
+run_tests -E '/(PipeWire|PulseAudio)$' && status=0 || status=1
+run_tests -R 'AFlappingServer.*/PipeWire$' || status=1
 exit $status

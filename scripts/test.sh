@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kalmora and its tests, and runs every test on a virtual
-# display with a headless JACK server and a fresh HOME. Exits non-zero on any failure.
+# Installs what is missing, builds Kalmora and its tests, and runs every test, each in a fresh
+# HOME on a virtual display and headless sound servers of its own, side by side. Exits
+# non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
@@ -10,8 +11,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_WERROR=ON > /dev
 cmake --build "$build" --parallel "$(nproc)"
 
 source "$root/scripts/headless.sh"
-kalmora_start_display "$build/tools/kalmora_xclient"
-kalmora_start_jack
 kalmora_fresh_home
 
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@"
+# The tests mostly wait on real time (sittings, servers coming back), so more of them run at
+# once than there are cores; tests/resources.json bounds the JACK servers.
+ctest --test-dir "$build" --output-on-failure --parallel $(( $(nproc) * 2 )) \
+      --resource-spec-file "$root/tests/resources.json" "$@"

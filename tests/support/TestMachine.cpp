@@ -1,6 +1,7 @@
 #include "support/TestMachine.h"
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,10 +38,6 @@ namespace
         return pid;
     }
 
-    bool hasExited (pid_t pid)
-    {
-        return waitpid (pid, nullptr, WNOHANG) == pid;
-    }
 }
 
 TestMachine::TestMachine (const juce::File& scratch)
@@ -65,6 +62,11 @@ TestMachine::TestMachine (const juce::File& scratch)
 
     if (needsDisplay && ! isSet ("KALMORA_TEST_DISPLAY") && ! startDisplay())
         problem << "no virtual display could be started (is Xvfb installed?) ";
+
+    // With no DISPLAY JUCE tries :0, which may be a neighbouring test's display (Xvfb numbers
+    // them from 0) or the desktop's: a test that needs none gets a name no server answers.
+    if (! needsDisplay && ! isSet ("KALMORA_TEST_DISPLAY"))
+        setenv ("DISPLAY", ":none", 1);
 
     if (needsJack && ! isSet ("KALMORA_TEST_JACK"))
     {
@@ -97,38 +99,61 @@ TestMachine::~TestMachine()
 
 bool TestMachine::startDisplay()
 {
-    // The first free number from 190 up (the scripts take 90 up); another process may take one
-    // between the look and the start, so a display that does not come up is tried past.
-    for (int n = 190; n < 290; ++n)
+    // Xvfb takes the first free display number itself and writes it down once it accepts
+    // clients: test processes starting side by side never race for one.
+    int fds[2];
+
+    if (pipe2 (fds, O_CLOEXEC) != 0)
+        return false;
+
+    const auto fd = std::to_string (fds[1]);
+    xvfb = fork();
+
+    if (xvfb == 0)
     {
-        const auto socket = juce::File ("/tmp/.X11-unix/X" + juce::String (n));
-
-        if (juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists() || socket.exists())
-            continue;
-
-        const auto display = ":" + std::to_string (n);
-        xvfb = spawn ({ "Xvfb", display, "-screen", "0", "1280x800x24", "-noreset", "-nolisten", "tcp" });
-
-        for (int i = 0; i < 100 && ! socket.exists() && ! hasExited (xvfb); ++i)
-            juce::Thread::sleep (50);
-
-        if (! socket.exists())
-        {
-            kill (xvfb, SIGKILL);
-            waitpid (xvfb, nullptr, 0);
-            xvfb = -1;
-            continue;
-        }
-
-        setenv ("DISPLAY", display.c_str(), 1);
-
-        // Without a window manager nobody creates the WM atoms; JUCE needs them to exist before
-        // it starts, to receive the close request.
-        const auto intern = spawn ({ KALMORA_XCLIENT_PATH, "intern" });
-        int status = 0;
-        waitpid (intern, &status, 0);
-        return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+        // Gone with the test process, also when a time-out kills it.
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
+        fcntl (fds[1], F_SETFD, 0);
+        const auto devNull = open ("/dev/null", O_WRONLY);
+        dup2 (devNull, 1);
+        dup2 (devNull, 2);
+        execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-noreset", "-nolisten", "tcp",
+                (char*) nullptr);
+        _exit (127);
     }
 
-    return false;
+    close (fds[1]);
+    std::string number;
+    pollfd ready { fds[0], POLLIN, 0 };
+
+    while (number.find ('\n') == std::string::npos && poll (&ready, 1, 10000) > 0)
+    {
+        char buffer[16];
+        const auto n = read (fds[0], buffer, sizeof (buffer));
+
+        if (n <= 0)
+            break;
+
+        number.append (buffer, (size_t) n);
+    }
+
+    close (fds[0]);
+
+    if (number.find ('\n') == std::string::npos)
+    {
+        kill (xvfb, SIGKILL);
+        waitpid (xvfb, nullptr, 0);
+        xvfb = -1;
+        return false;
+    }
+
+    const auto display = ":" + number.substr (0, number.find ('\n'));
+    setenv ("DISPLAY", display.c_str(), 1);
+
+    // Without a window manager nobody creates the WM atoms; JUCE needs them to exist before
+    // it starts, to receive the close request.
+    const auto intern = spawn ({ KALMORA_XCLIENT_PATH, "intern" });
+    int status = 0;
+    waitpid (intern, &status, 0);
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }

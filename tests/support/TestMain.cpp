@@ -8,9 +8,15 @@
 #include "support/ScratchHome.h"
 #include "support/TestMachine.h"
 #include <dlfcn.h>
+#include <sys/prctl.h>
 
 int main (int argc, char** argv)
 {
+    // The daemons a test starts through a script (a sound server's session, a bus started with
+    // --fork) are nobody's children once the script is gone: kept as this process's, they are
+    // among what ctest ends with it when it times out.
+    prctl (PR_SET_CHILD_SUBREAPER, 1);
+
    #if KALMORA_TEST_OWN_MOUNTS
     // First, while the process has one thread.
     if (const auto problem = OwnMounts::enter(); problem.isNotEmpty())
@@ -43,6 +49,13 @@ int main (int argc, char** argv)
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
         result = RUN_ALL_TESTS();
+
+        // A filter that names no test (an instance renamed, a server left out) passes nothing.
+        if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0)
+        {
+            std::cerr << "no test matches the filter: nothing was checked\n";
+            result = 1;
+        }
 
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
