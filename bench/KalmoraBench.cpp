@@ -316,10 +316,12 @@ namespace
             if (session == juce::File())
                 return std::make_unique<JackCapture> (seconds);
 
-            if (isPulseAudio())
-                return MonitorCapture::pulseaudio (session.getChildFile ("native"), "kalmora-sink", seconds);
+            auto look = [*this] (const juce::String&) { return std::optional<bool> (hasStream()); };
 
-            return MonitorCapture::pipewire (session.getChildFile ("runtime"), "kalmora-sink", seconds);
+            if (isPulseAudio())
+                return MonitorCapture::pulseaudio (session.getChildFile ("native"), "kalmora-sink", look, seconds);
+
+            return MonitorCapture::pipewire (session.getChildFile ("runtime"), "kalmora-sink", look, seconds);
         }
 
         // Whether the program has a stream on the server now.

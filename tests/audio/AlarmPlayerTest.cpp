@@ -97,7 +97,10 @@ TEST_F (AlarmPlayerChain, PlaysAFileOfAnotherRateAtItsPitchOnceToItsEnd)
     const auto latencyMs = (double) (onsets[0] - called) / 1000.0;
     RecordProperty ("playAlarmToOnsetMs", juce::String (latencyMs, 1).toStdString());
     std::cout << "playAlarm to onset: " << latencyMs << " ms\n";
-    EXPECT_GE (latencyMs, 0.0); // how soon is the benchmark's to say
+    // How soon exactly is the benchmark's to say; here only that it sounds when asked, neither
+    // before nor on some later try.
+    EXPECT_GE (latencyMs, 0.0) << "heard before it was asked for";
+    EXPECT_LT (latencyMs, 1000.0) << "not at once";
 
     // 1 kHz, not the 1088 Hz that playing 44.1 kHz samples at 48 kHz would give.
     const auto samples = capture.samples();

@@ -236,13 +236,7 @@ TEST_P (RealProgramOn, AfterTheOutputRestedASittingWithoutLeadInStillRingsOnTime
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
 
-    const auto streamGone = [&]
-    {
-        for (int i = 0; i < 50 && server.hasStreamFrom ("kalmora"); ++i)
-            juce::Thread::sleep (100);
-
-        return ! server.hasStreamFrom ("kalmora");
-    };
+    const auto streamGone = [&] { return eventually ([&] { return server.seenWithoutStream ("kalmora"); }, 5000); };
 
     ASSERT_TRUE (streamGone()) << "the output should rest";
     ringsTwiceOnTime (*recorder, window, 0, 2, "after a rest");
@@ -278,9 +272,9 @@ TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTi
     for (const auto* what : { "started with the output running", "started after it rested" })
     {
         if (juce::String (what).contains ("rested"))
-            ASSERT_TRUE (eventually ([&] { return ! server.hasStreamFrom ("kalmora"); }, 8000)) << "rests after a sitting";
+            ASSERT_TRUE (eventually ([&] { return server.seenWithoutStream ("kalmora"); }, 8000)) << "rests after a sitting";
         else
-            ASSERT_TRUE (server.hasStreamFrom ("kalmora")) << "the output runs at start-up";
+            ASSERT_TRUE (server.seenWithStream ("kalmora")) << "the output runs at start-up";
 
         const StreamWatch watch (server, *recorder);
         const auto clicked = SoundRecorder::now();
@@ -356,7 +350,7 @@ TEST_P (RealProgramOn, AServerGoneAndBackDuringASittingStillGetsTheEndBellOnce)
         if (outage.goneAt > 0.0)
             juce::Thread::sleep (untilAfterClick (outage.goneAt));
         else
-            ASSERT_TRUE (eventually ([&] { return ! server.hasStreamFrom ("kalmora"); }, 4000)) << "rests after the chime";
+            ASSERT_TRUE (eventually ([&] { return server.seenWithoutStream ("kalmora"); }, 4000)) << "rests after the chime";
 
         server.stop();
         ASSERT_GT (untilAfterClick (outage.backAt), 0);
@@ -467,16 +461,20 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
         EXPECT_TRUE (again.empty()) << when << ": nothing of the bell comes again";
     };
 
-    // Five times down and up in ten seconds, each time up heard.
+    // Five times down a second and up again, each time up heard, and each time the program
+    // back on the server: it notices within a second and tries every two.
     for (int i = 0; i < 5; ++i)
     {
+        const auto when = "up after fault " + juce::String (i + 1);
         server.stop();
         juce::Thread::sleep (1000);
         ASSERT_TRUE (server.start());
         auto up = server.record();
         up->follow ("Kalmora");
-        juce::Thread::sleep (1000);
-        heardNothingAgain (*up, "up after fault " + juce::String (i + 1));
+        const auto upAt = juce::Time::getMillisecondCounter();
+        EXPECT_TRUE (eventually ([&] { return server.seenWithStream ("kalmora"); }, 6000)) << when << ": the program's output is back";
+        juce::Thread::sleep ((int) juce::jmax (0, 1000 - (int) (juce::Time::getMillisecondCounter() - upAt)));
+        heardNothingAgain (*up, when);
     }
 
     ASSERT_FALSE (app->waitForExit (10).has_value()) << "still running";
@@ -605,10 +603,9 @@ TEST_F (RealProgram, QuitsCleanlyWhileLoadingAndWhileRinging)
         ASSERT_NE (window, 0u);
         JackCapture capture;
         ASSERT_TRUE (capture.connectTo ("Kalmora"));
-        juce::Thread::sleep (500);
+        ASSERT_TRUE (alarmLoaded());
         KalmoraWindow::clickStartStop (window);
-        juce::Thread::sleep (600);
-        ASSERT_EQ (capture.onsets (true).size(), 1u);
+        ASSERT_TRUE (eventually ([&] { return capture.onsets (true).size() == 1; }, 3000)) << "the chime";
         quit (window);
     }
 }

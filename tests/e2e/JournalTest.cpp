@@ -4,6 +4,7 @@
 #include "journal/JournalSummary.h"
 #include "journal/JournalWindow.h"
 #include "preferences/PreferencesWindow.h"
+#include "support/Components.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
 
@@ -39,8 +40,11 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     EXPECT_TRUE (entries()[1].completed);
     EXPECT_EQ (entries()[1].satSeconds, 2);
 
-    // Stopped by the reset bar a second in.
+    // Stopped by the reset bar a second in, counted from when the window shows it counting.
+    const auto countdown = KalmoraWindow::countdownArea (window);
+    const auto stopped = TestDisplay::screenshot (countdown);
     KalmoraWindow::clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000));
     juce::Thread::sleep (1300);
     const auto panel = KalmoraWindow::panelArea (TestDisplay::geometry (window));
     TestDisplay::click (panel.getCentreX(), panel.getBottom() - 5);

@@ -29,9 +29,8 @@ TEST_F (RealProgram, SliderChangesReachTheTimeAndTheSettingsFile)
 
     // The minutes slider's increment button, right of its 50-pixel value box.
     TestDisplay::click (content.x + 210 + 87, content.y + 140);
-    juce::Thread::sleep (300);
-    const auto after = TestDisplay::screenshot (panel);
-    EXPECT_FALSE (samePixels (before, after)) << "the main window follows the slider";
+    EXPECT_TRUE (eventually ([&] { return ! samePixels (before, TestDisplay::screenshot (panel)); }))
+        << "the main window follows the slider";
 
     // Written a few seconds after the change.
     EXPECT_TRUE (eventually ([&] { return storedValue (SettingsFile::minutes.key) == "21"; }, 8000))

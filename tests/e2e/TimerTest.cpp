@@ -83,9 +83,8 @@ TEST_F (RealProgram, ArrowKeyAfterAClickIsKeptForTheNextStart)
     TestDisplay::click (panel.getCentreX(), panel.getBottom() - 5);
     const auto before = TestDisplay::screenshot (startStopArea (panel));
     TestDisplay::keys ("Up");
-    juce::Thread::sleep (300);
+    EXPECT_TRUE (eventually ([&] { return ! samePixels (before, TestDisplay::screenshot (startStopArea (panel))); }));
     const auto after = TestDisplay::screenshot (startStopArea (panel));
-    EXPECT_FALSE (samePixels (before, after));
 
     quit (window);
     ASSERT_FALSE (HasFailure());
@@ -97,8 +96,8 @@ TEST_F (RealProgram, ArrowKeyAfterAClickIsKeptForTheNextStart)
     // The next start shows 01:20:00:0 again, pixel for pixel.
     window = startShowing();
     ASSERT_NE (window, 0u);
-    juce::Thread::sleep (500);
-    EXPECT_TRUE (samePixels (after, TestDisplay::screenshot (startStopArea (KalmoraWindow::panelArea (TestDisplay::geometry (window))))));
+    const auto shown = startStopArea (KalmoraWindow::panelArea (TestDisplay::geometry (window)));
+    EXPECT_TRUE (eventually ([&] { return samePixels (after, TestDisplay::screenshot (shown)); }));
     quit (window);
 }
 

@@ -95,11 +95,9 @@ TEST_F (RealProgram, RingsAndKeepsChangesWhereItsSettingsCannotBeWritten)
         }
 
         // Stopped again: an hour more lives in memory.
-        juce::Thread::sleep (300);
         const auto before = TestDisplay::screenshot (countdown);
         TestDisplay::keys ("Up");
-        juce::Thread::sleep (300);
-        EXPECT_FALSE (samePixels (before, TestDisplay::screenshot (countdown)));
+        EXPECT_TRUE (eventually ([&] { return ! samePixels (before, TestDisplay::screenshot (countdown)); }));
 
         quit (window);
 
@@ -124,12 +122,16 @@ TEST_F (RealProgram, TheAudioServerStoppingWhileItRingsDoesNotStopTheTimer)
     server.prepare (options);
     const auto window = startShowing (options);
     ASSERT_NE (window, 0u);
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (alarmLoaded());
+    auto recorder = server.record();
+    ASSERT_TRUE (recorder->connectTo ("Kalmora"));
 
     const auto countdown = KalmoraWindow::countdownArea (window);
     KalmoraWindow::clickStartStop (window);  // no lead-in: the chime sounds at once
-    juce::Thread::sleep (300);
 
+    // Stopped while the chime is heard, not before it began.
+    ASSERT_TRUE (eventually ([&] { return recorder->onsets().size() == 1; }, 3000)) << "the chime";
+    recorder.reset();
     server.stop();
     juce::Thread::sleep (1000);
 

@@ -80,6 +80,8 @@ check "the bundled gong is the stored alarm" \
     test "$(HOME="$home" "$settings_tool" get "$key_alarm_file")" = "$prefix/share/kalmora/$default_alarm_name"
 [ -n "$window" ] && "$xclient" close "$window"
 for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+# Still running after five seconds: it did not quit, and is killed rather than waited for.
+if kill -0 "$app" 2>/dev/null; then kill -KILL "$app"; fi
 wait "$app"; code=$?
 app=""
 check "it quits with exit code 0" test "$code" -eq 0

@@ -1,5 +1,6 @@
 #include "support/JackCapture.h"
 #include <algorithm>
+#include <iostream>
 
 JackCapture::JackCapture (int seconds, const juce::String& serverName)
 {
@@ -113,8 +114,12 @@ double JackCapture::lostSeconds() const
 
 bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
 {
+    // Not to be read as "no such port": the recorder itself never reached the server.
     if (client == nullptr)
+    {
+        std::cerr << "the recorder could not open a JACK client of its own, so it cannot hear " << clientName << "\n";
         return false;
+    }
 
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 

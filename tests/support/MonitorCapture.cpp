@@ -1,12 +1,15 @@
 #include "support/MonitorCapture.h"
 #include "support/ChildEnvironment.h"
 #include <csignal>
+#include <iostream>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-std::unique_ptr<MonitorCapture> MonitorCapture::pipewire (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds)
+std::unique_ptr<MonitorCapture> MonitorCapture::pipewire (const juce::File& runtimeFolder, const juce::String& sinkName,
+                                                          StreamLook look, int seconds)
 {
     // The quantum a desktop's PipeWire runs at. A smaller one asked for here sets the whole
     // graph's, the program's stream included: at 256 frames a busy machine lost a quantum of
@@ -18,10 +21,11 @@ std::unique_ptr<MonitorCapture> MonitorCapture::pipewire (const juce::File& runt
                                                                         "-P", "{ stream.capture.sink = true }",
                                                                         "--rate", "48000", "--channels", "2", "--format", "f32",
                                                                         "--latency", "1024", "-" },
-                                             set, seconds);
+                                             set, std::move (look), seconds);
 }
 
-std::unique_ptr<MonitorCapture> MonitorCapture::pulseaudio (const juce::File& socket, const juce::String& sinkName, int seconds)
+std::unique_ptr<MonitorCapture> MonitorCapture::pulseaudio (const juce::File& socket, const juce::String& sinkName,
+                                                            StreamLook look, int seconds)
 {
     juce::StringPairArray set;
     set.set ("PULSE_SERVER", "unix:" + socket.getFullPathName());
@@ -29,11 +33,12 @@ std::unique_ptr<MonitorCapture> MonitorCapture::pulseaudio (const juce::File& so
     return std::make_unique<MonitorCapture> (std::vector<std::string> { "parec", "-d", (sinkName + ".monitor").toStdString(),
                                                                         "--rate=48000", "--channels=2", "--format=float32le",
                                                                         "--latency-msec=5", "--raw" },
-                                             set, seconds);
+                                             set, std::move (look), seconds);
 }
 
-MonitorCapture::MonitorCapture (const std::vector<std::string>& command, const juce::StringPairArray& environment, int seconds)
-    : capacity ((size_t) (rate * seconds))
+MonitorCapture::MonitorCapture (const std::vector<std::string>& command, const juce::StringPairArray& environment,
+                                StreamLook streamLook, int seconds)
+    : look (std::move (streamLook)), capacity ((size_t) (rate * seconds))
 {
     auto env = environmentWith (environment);
     auto envp = pointersTo (env);
@@ -49,10 +54,19 @@ MonitorCapture::MonitorCapture (const std::vector<std::string>& command, const j
 
     if (pid == 0)
     {
+        // Gone with the test process, also when a time-out kills it.
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
         // The recorder is the instrument: beside the compiles of a busy-machine test it must
         // not lose what the program played (pw-record dropped whole quanta at normal priority).
         // Where allowed it runs ahead of them; elsewhere as it is.
-        setpriority (PRIO_PROCESS, 0, -10);
+        if (setpriority (PRIO_PROCESS, 0, -10) != 0)
+        {
+            // Said before stderr goes: a busy-machine test may then lose sound to the compiles.
+            static const char said[] = "the recorder could not raise its priority (it needs root): "
+                                       "on a busy machine it may miss what was played\n";
+            [[maybe_unused]] const auto written = write (2, said, sizeof (said) - 1);
+        }
+
         dup2 (fds[1], 1);
         const auto devNull = open ("/dev/null", O_WRONLY);
         dup2 (devNull, 2);
@@ -118,22 +132,30 @@ void MonitorCapture::read()
     }
 }
 
-bool MonitorCapture::connectTo (const juce::String&, int timeoutMs)
+bool MonitorCapture::connectTo (const juce::String& clientName, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    auto flows = false, streamSeen = false;
 
     while (juce::Time::getMillisecondCounter() < end)
     {
+        if (! flows)
         {
             std::lock_guard<std::mutex> guard (lock);
-
-            if ((double) recording.size() >= rate * 0.1)
-                return true;
+            flows = (double) recording.size() >= rate * 0.1;
         }
+
+        if (! streamSeen)
+            streamSeen = look (clientName) == std::optional<bool> (true);
+
+        if (flows && streamSeen)
+            return true;
 
         juce::Thread::sleep (20);
     }
 
+    std::cerr << "the recorder " << (flows ? "flows, but the server shows no stream of " + clientName
+                                           : juce::String ("got no sound from the sink")) << "\n";
     return false;
 }
 

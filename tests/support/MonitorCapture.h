@@ -2,6 +2,7 @@
 
 #include "support/SoundRecorder.h"
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -13,17 +14,25 @@
 class MonitorCapture final : public SoundRecorder
 {
 public:
+    // Asks the server whether the program of this name has a stream on it; nothing when the
+    // server did not answer.
+    using StreamLook = std::function<std::optional<bool> (const juce::String& program)>;
+
     // What records PipeWire's sink of this name, in the session whose XDG_RUNTIME_DIR is given.
-    static std::unique_ptr<MonitorCapture> pipewire (const juce::File& runtimeFolder, const juce::String& sinkName, int seconds = 120);
+    static std::unique_ptr<MonitorCapture> pipewire (const juce::File& runtimeFolder, const juce::String& sinkName,
+                                                     StreamLook, int seconds = 120);
 
     // What records the monitor of a PulseAudio sink, on the daemon at this socket.
-    static std::unique_ptr<MonitorCapture> pulseaudio (const juce::File& socket, const juce::String& sinkName, int seconds = 120);
+    static std::unique_ptr<MonitorCapture> pulseaudio (const juce::File& socket, const juce::String& sinkName,
+                                                       StreamLook, int seconds = 120);
 
     // The recording tool's command line, run with these variables added to the environment.
-    MonitorCapture (const std::vector<std::string>& command, const juce::StringPairArray& environment, int seconds);
+    MonitorCapture (const std::vector<std::string>& command, const juce::StringPairArray& environment,
+                    StreamLook, int seconds);
     ~MonitorCapture() override;
 
-    // The sink hears whatever plays: waits until the recording flows.
+    // The sink hears whatever plays: waits until the recording flows and the named program
+    // (as its process is called, in any case) has a stream on the server.
     bool connectTo (const juce::String& clientName, int timeoutMs = 5000) override;
 
     std::vector<float> samples() const override;
@@ -34,6 +43,7 @@ private:
     void read();
 
     static constexpr double rate = 48000.0;
+    StreamLook look;
     pid_t pid = -1;
     int pipeFd = -1;
     std::thread reader;

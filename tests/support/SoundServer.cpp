@@ -143,6 +143,12 @@ void SoundServer::prepare (AppProcess::Options& options) const
 
 std::optional<bool> SoundServer::lookForStreamFrom (const juce::String& program) const
 {
+    return lookFor (kind, name, folder, program);
+}
+
+std::optional<bool> SoundServer::lookFor (Kind kind, const juce::String& name, const juce::File& folder,
+                                          const juce::String& program)
+{
     juce::ChildProcess list;
 
     // JACK names the client after the program; PipeWire's ALSA plugin names its stream
@@ -182,8 +188,14 @@ std::unique_ptr<SoundRecorder> SoundServer::record (int seconds) const
     if (kind == Kind::jack)
         return std::make_unique<JackCapture> (seconds, name);
 
-    if (kind == Kind::pipewire)
-        return MonitorCapture::pipewire (folder.getChildFile ("runtime"), sinkName, seconds);
+    // A look of its own, so the recorder may outlive this object.
+    auto look = [kind = kind, name = name, folder = folder] (const juce::String& program)
+    {
+        return lookFor (kind, name, folder, program);
+    };
 
-    return MonitorCapture::pulseaudio (folder.getChildFile ("native"), sinkName, seconds);
+    if (kind == Kind::pipewire)
+        return MonitorCapture::pipewire (folder.getChildFile ("runtime"), sinkName, look, seconds);
+
+    return MonitorCapture::pulseaudio (folder.getChildFile ("native"), sinkName, look, seconds);
 }

@@ -40,12 +40,17 @@ public:
     // Whether the program of this name (as its process is called) has an output stream open
     // on the server now; nothing when the server's tools did not answer within two seconds.
     std::optional<bool> lookForStreamFrom (const juce::String& program) const;
-    bool hasStreamFrom (const juce::String& program) const { return lookForStreamFrom (program).value_or (false); }
+
+    // A look that answered yes, or no: one that got no answer is neither, so a hung server
+    // never passes for a program whose output rests.
+    bool seenWithStream (const juce::String& program) const     { return lookForStreamFrom (program) == std::optional<bool> (true); }
+    bool seenWithoutStream (const juce::String& program) const  { return lookForStreamFrom (program) == std::optional<bool> (false); }
 
     // Records what plays into the server from now on; must be made again after a restart.
     std::unique_ptr<SoundRecorder> record (int seconds = 60) const;
 
 private:
+    static std::optional<bool> lookFor (Kind, const juce::String& name, const juce::File& folder, const juce::String& program);
     int runScript (const juce::StringArray& arguments) const;
 
     const Kind kind;

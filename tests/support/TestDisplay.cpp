@@ -5,13 +5,17 @@
 
 juce::String TestDisplay::run (const juce::StringArray& command, int timeoutMs)
 {
+    // Output is read to its end, so the bound is the command's own: a --sync that never
+    // comes back is killed rather than waited for until ctest's limit.
+    juce::StringArray bounded { "timeout", "-s", "KILL", juce::String ((timeoutMs + 999) / 1000) };
+    bounded.addArray (command);
     juce::ChildProcess process;
 
-    if (! process.start (command, juce::ChildProcess::wantStdOut))
+    if (! process.start (bounded, juce::ChildProcess::wantStdOut))
         return {};
 
     auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (timeoutMs);
+    process.waitForProcessToFinish (1000);
     return output;
 }
 
