@@ -131,8 +131,8 @@ unpack_for_tests() {
     fi
 
     echo "install-deps: $package is not installed here; unpacking it for the tests only, into $target"
-    as_root
-    apt_update
+    # Downloading and unpacking need no root; without it, apt's lists on disk are used as they are.
+    [ "$(id -u)" -ne 0 ] || apt_update
     local download
     download=$(mktemp -d)
     chmod 755 "$download"

@@ -95,6 +95,29 @@ context.objects = [
     }
 ]
 CONF
+        # The session manager watches no device of the machine's (sound cards, cameras,
+        # Bluetooth): the null sink is the session's only one. WirePlumber 0.4 reads the Lua
+        # files, 0.5 the profile.
+        mkdir -p "$dir/config/wireplumber/main.lua.d" "$dir/config/wireplumber/bluetooth.lua.d" \
+                 "$dir/config/wireplumber/wireplumber.conf.d"
+        cat > "$dir/config/wireplumber/main.lua.d/60-kalmora-no-devices.lua" <<'CONF'
+alsa_monitor.enabled = false
+v4l2_monitor.enabled = false
+libcamera_monitor.enabled = false
+CONF
+        echo "bluez_monitor.enabled = false" > "$dir/config/wireplumber/bluetooth.lua.d/60-kalmora-no-devices.lua"
+        cat > "$dir/config/wireplumber/wireplumber.conf.d/60-kalmora-no-devices.conf" <<'CONF'
+wireplumber.profiles = {
+    main = {
+        monitor.alsa = disabled
+        monitor.alsa-midi = disabled
+        monitor.v4l2 = disabled
+        monitor.libcamera = disabled
+        monitor.bluez = disabled
+        monitor.bluez-midi = disabled
+    }
+}
+CONF
         # A bus that starts no service of the machine's (a portal WirePlumber asks for, say).
         kalmora_private_bus_conf "$DBUS_SESSION_BUS_ADDRESS" > "$dir/bus.conf"
         # pipewire-alsa's plugin, found by its type's name in ALSA's plugin folder; the server

@@ -8,6 +8,12 @@ set -uo pipefail
 program=$1 source=$2 xclient=$3
 scratch=$(mktemp -d)
 
+# A home and runtime folder of the test's own: the accessibility bus puts its socket in the
+# runtime folder, where a desktop's own accessibility bus has its one.
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
 own_machine=""
 if [ -z "${KALMORA_TEST_DISPLAY:-}" ] || [ -z "${KALMORA_TEST_JACK:-}" ]; then
     source "$source/scripts/headless.sh"

@@ -3,6 +3,7 @@
 #include "support/ChildEnvironment.h"
 #include "support/MessageLoop.h"
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,9 @@ AppProcess::AppProcess (const Options& options)
 
     if (pid == 0)
     {
+        // Gone with the test process, also when a time-out kills it.
+        prctl (PR_SET_PDEATHSIG, SIGKILL);
+
         if (chdir (dir.c_str()) == 0)
             execve (argv[0], argv.data(), envp.data());
 

@@ -1,6 +1,7 @@
 #include "support/PrivateBus.h"
 #include "support/ChildEnvironment.h"
 #include <csignal>
+#include <sys/prctl.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@ namespace
 
         if (pid == 0)
         {
+            // Gone with the test process, also when a time-out kills it.
+            prctl (PR_SET_PDEATHSIG, SIGTERM);
             const auto devNull = open ("/dev/null", O_WRONLY);
             dup2 (devNull, 1);
             dup2 (devNull, 2);
