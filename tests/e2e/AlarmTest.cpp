@@ -525,7 +525,10 @@ TEST_P (RealProgramOn, OnABusyMachineEachBellIsHeardWhole)
         const auto heard = recorder->wholeFrom (start, 0.09, toneSeconds + 1.0);
         std::cout << "a bell heard for " << heard.seconds << " s, longest gap " << heard.longestGapMs
                   << " ms, the recorder missed " << heard.missedSeconds << " s of it\n";
-        // A cycle the test's server skipped moves the rest of the bell later, no more.
+        // A cycle the test's server skipped moves the rest of the bell later, no more. Which
+        // client's lateness cost the cycle the recorder cannot tell, so one is forgiven a bell,
+        // and no more: a program whose own callback ran late again and again still fails.
+        EXPECT_LE (heard.missedSeconds, 1024.0 / 48000.0 + 0.001) << "more than one cycle of the bell missed";
         EXPECT_GE (heard.seconds, toneSeconds - 0.01) << "the whole bell";
         EXPECT_LE (heard.seconds, toneSeconds + heard.missedSeconds + 0.01) << "no more than the bell";
         EXPECT_LE (heard.longestGapMs, 10.0);

@@ -110,29 +110,44 @@ TEST_F (SleepWhileSitting, LogindHoldsASleepInhibitorExactlyWhileASittingRuns)
 class SleepOnEveryDesktop : public SleepWhileSitting,
                             public ::testing::WithParamInterface<Desktop>
 {
+protected:
+    // The services of this test's desktop on the buses: empty when they run, otherwise why the
+    // test cannot run here.
+    juce::String offerServices()
+    {
+        if (desktop.portal == Portal::gtk)
+        {
+            for (auto& service : gtkPortalServices)
+                if (! juce::File (service[1]).existsAsFile())
+                    return juce::String (service[1]) + " is not installed (xdg-desktop-portal-gtk; scripts/install-deps.sh installs it)";
+
+            for (auto& service : gtkPortalServices)
+                session.addService (service[0], service[1]);
+        }
+
+        EXPECT_TRUE (! desktop.logind || startLogind());
+        EXPECT_TRUE (desktop.portal != Portal::mock || startMockPortal());
+        return {};
+    }
+
+    bool logindHolds() const { return kalmoraInhibitor (system).isNotEmpty(); }
+    bool portalHolds() const { return portalInhibitions (session).contains ("struct"); }
+
+    // Every service that can tell holds it; none does.
+    bool held() const { return (! desktop.logind || logindHolds()) && (desktop.portal != Portal::mock || portalHolds()); }
+    bool free() const { return ! logindHolds() && ! portalHolds(); }
+
+    const Desktop desktop = GetParam();
 };
 
 TEST_P (SleepOnEveryDesktop, HeldThroughEachServiceExactlyWhileSitting)
 {
-    const auto desktop = GetParam();
+    if (const auto why = offerServices(); why.isNotEmpty())
+        GTEST_SKIP() << why;
 
-    if (desktop.portal == Portal::gtk)
-    {
-        for (auto& service : gtkPortalServices)
-            if (! juce::File (service[1]).existsAsFile())
-                GTEST_SKIP() << service[1] << " is not installed (xdg-desktop-portal-gtk; scripts/install-deps.sh installs it)";
-
-        for (auto& service : gtkPortalServices)
-            session.addService (service[0], service[1]);
-    }
-
-    ASSERT_TRUE (! desktop.logind || startLogind());
-    ASSERT_TRUE (desktop.portal != Portal::mock || startMockPortal());
-
-    const auto logindHolds = [&] { return kalmoraInhibitor (system).isNotEmpty(); };
-    const auto portalHolds = [&] { return portalInhibitions (session).contains ("struct"); };
-    const auto held = [&] { return (! desktop.logind || logindHolds()) && (desktop.portal != Portal::mock || portalHolds()); };
-    const auto free = [&] { return ! logindHolds() && ! portalHolds(); };
+    ASSERT_FALSE (HasFailure());
+    const auto held = [&] { return this->held(); };
+    const auto free = [&] { return this->free(); };
 
     writeSettings (durations (0, 600));
     const auto window = startOnBuses (desktop.logind);
@@ -158,6 +173,46 @@ TEST_P (SleepOnEveryDesktop, HeldThroughEachServiceExactlyWhileSitting)
     app->kill (SIGKILL);
     app->waitForExit (5000);
     EXPECT_TRUE (eventually (free)) << "let go when the program is killed";
+}
+
+// A short sitting looked at throughout: held from the click to the end bell and let go within a
+// second of it; held again in the next, and let go within a second of quitting.
+TEST_P (SleepOnEveryDesktop, LetGoWithinASecondOfTheEndAndOfQuitting)
+{
+    if (const auto why = offerServices(); why.isNotEmpty())
+        GTEST_SKIP() << why;
+
+    ASSERT_FALSE (HasFailure());
+    writeSettings (durations (1, 2));
+    const auto window = startOnBuses (desktop.logind);
+    ASSERT_NE (window, 0u);
+    ASSERT_TRUE (alarmLoaded());
+
+    KalmoraWindow::clickStartStop (window);
+    const auto clicked = juce::Time::getMillisecondCounter();
+    const auto since = [&] { return (int) (juce::Time::getMillisecondCounter() - clicked); };
+    ASSERT_TRUE (eventually ([&] { return held(); }, 2000)) << "held once the sitting starts";
+
+    // The end bell rings at the tick after the three seconds' end.
+    while (since() < 2900)
+    {
+        if (! held())
+        {
+            ADD_FAILURE() << "let go " << since() << " ms after the click, before the end";
+            break;
+        }
+
+        juce::Thread::sleep (100);
+    }
+
+    EXPECT_TRUE (eventually ([&] { return free(); }, juce::jmax (0, 3100 + 1000 - since())))
+        << "still held a second after the end; logind lists: " << kalmoraInhibitor (system)
+        << "; the mock portal: " << portalInhibitions (session);
+
+    KalmoraWindow::clickStartStop (window);
+    ASSERT_TRUE (eventually ([&] { return held(); }, 2000)) << "held in the next sitting";
+    quit (window);
+    EXPECT_TRUE (eventually ([&] { return free(); }, 1000)) << "still held a second after quitting";
 }
 
 INSTANTIATE_TEST_SUITE_P (Desktops, SleepOnEveryDesktop,
