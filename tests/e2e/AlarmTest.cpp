@@ -374,7 +374,20 @@ TEST_P (RealProgramOn, AServerGoneAndBackDuringASittingStillGetsTheEndBellOnce)
         const auto back = SoundRecorder::now();
 
         // Sought every two seconds, and rung once found; then nothing more.
-        ASSERT_TRUE (recorder->connectTo ("Kalmora"));
+        const auto found = recorder->connectTo ("Kalmora");
+
+        // Not found: what the server shows, and where the program's threads are (where gdb is).
+        if (! found && GetParam() == SoundServer::Kind::jack)
+        {
+            AppProcess::Options reach;
+            server.prepare (reach);
+            std::cout << "the server's ports and connections:\n"
+                      << TestDisplay::run ({ "env", "JACK_DEFAULT_SERVER=" + reach.environment["JACK_DEFAULT_SERVER"], "jack_lsp", "-c" })
+                      << TestDisplay::run ({ "gdb", "-p", juce::String (app->getPid()), "-batch", "-ex", "thread apply all bt 25" }, 60000);
+        }
+
+        ASSERT_FALSE (app->waitForExit (0).has_value()) << "the program ended, with " << app->waitForExit (0).value_or (-1);
+        ASSERT_TRUE (found);
         EXPECT_TRUE (eventually ([&] { return ! recorder->onsets (true).empty(); }, 6000));
         juce::Thread::sleep (2000);
 

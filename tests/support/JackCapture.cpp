@@ -1,27 +1,73 @@
 #include "support/JackCapture.h"
 #include <algorithm>
 #include <iostream>
+#include <mutex>
+#include <unistd.h>
 
 JackCapture::JackCapture (int seconds, const juce::String& serverName)
+    : server (serverName)
 {
-    if (serverName.isNotEmpty())
+    if (! openClient())
+        return;
+
+    rate = (double) jack_get_sample_rate (client);
+    recording.resize ((size_t) rate * (size_t) seconds);
+    // Enough for blocks of 64 frames, the smallest a server is run with.
+    blocks.resize (recording.size() / 64 + 1);
+    missed.resize (4096);
+    jack_activate (client);
+}
+
+bool JackCapture::openClient()
+{
+    if (server.isNotEmpty())
         client = jack_client_open ("kalmora-test-capture", (jack_options_t) (JackNoStartServer | JackServerName),
-                                   nullptr, serverName.toRawUTF8());
+                                   nullptr, server.toRawUTF8());
     else
         client = jack_client_open ("kalmora-test-capture", JackNoStartServer, nullptr);
 
     if (client == nullptr)
-        return;
+        return false;
 
-    recording.resize ((size_t) jack_get_sample_rate (client) * (size_t) seconds);
-    // Enough for blocks of 64 frames, the smallest a server is run with.
-    blocks.resize (recording.size() / 64 + 1);
-    missed.resize (4096);
     input = jack_port_register (client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, process, this);
-    // A client whose server is gone must not be asked anything more.
-    jack_on_shutdown (client, [] (void* self) { static_cast<JackCapture*> (self)->stopFollowing = true; }, this);
-    jack_activate (client);
+    jack_on_info_shutdown (client, [] (jack_status_t code, const char*, void* self)
+    {
+        auto& capture = *static_cast<JackCapture*> (self);
+        capture.shutdownCode = (int) code;
+        capture.shutDown = true;
+    }, this);
+    return true;
+}
+
+// On a loaded machine the server can drop the recorder's client while it runs on: then it keeps
+// its frame count, so a new client records on where the old one stopped, the time between
+// missed. A server that was stopped (its socket gone) is asked nothing more.
+void JackCapture::reopenDroppedClient()
+{
+    const auto socket = juce::File ("/dev/shm/jack_" + (server.isNotEmpty() ? server : juce::String ("default"))
+                                    + "_" + juce::String ((int) getuid()) + "_0");
+
+    if (! socket.exists())
+    {
+        stopFollowing = true;
+        return;
+    }
+
+    const std::lock_guard<std::mutex> guard (clientLock);
+    jack_client_close (client);
+    client = nullptr;
+    shutDown = false;
+
+    if (openClient())
+    {
+        jack_activate (client);
+        std::cerr << "the JACK server dropped the recorder's client as too slow; it records again\n";
+    }
+    else
+    {
+        stopFollowing = true;
+    }
 }
 
 JackCapture::~JackCapture()
@@ -109,7 +155,7 @@ std::vector<std::pair<size_t, size_t>> JackCapture::missedStretches() const
 
 double JackCapture::lostSeconds() const
 {
-    return client != nullptr ? (double) lostFrames.load() / jack_get_sample_rate (client) : 0.0;
+    return rate > 0.0 ? (double) lostFrames.load() / rate : 0.0;
 }
 
 bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
@@ -123,10 +169,10 @@ bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
 
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (juce::Time::getMillisecondCounter() < end)
+    while (juce::Time::getMillisecondCounter() < end && ! (shutDown.load() && stopFollowing.load()))
     {
         // Already connected by a follower started before.
-        if (jack_port_connected (input) > 0 || connectOnce (clientName))
+        if (isConnected() || connectOnce (clientName))
         {
             follow (clientName);
             return true;
@@ -134,6 +180,11 @@ bool JackCapture::connectTo (const juce::String& clientName, int timeoutMs)
 
         juce::Thread::sleep (10);
     }
+
+    // The server dropped the recorder, not the program: say so, rather than "no such port".
+    if (shutDown.load())
+        std::cerr << "the JACK server shut the recorder's own client down (status " << shutdownCode.load()
+                  << "), so it cannot hear " << clientName << "\n";
 
     return false;
 }
@@ -147,12 +198,20 @@ void JackCapture::follow (const juce::String& clientName)
     {
         while (! stopFollowing.load())
         {
-            if (jack_port_connected (input) == 0)
+            if (shutDown.load())
+                reopenDroppedClient();
+            else if (! isConnected())
                 connectOnce (clientName);
 
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
+}
+
+bool JackCapture::isConnected() const
+{
+    const std::lock_guard<std::mutex> guard (clientLock);
+    return client != nullptr && ! shutDown.load() && jack_port_connected (input) > 0;
 }
 
 bool JackCapture::connectOnce (const juce::String& clientName)
@@ -161,6 +220,10 @@ bool JackCapture::connectOnce (const juce::String& clientName)
     // is there, so a program that has just quit is not taken for the one that started.
     const auto pattern = "^" + clientName + "(-[0-9]+)?:";
     auto ok = false;
+    const std::lock_guard<std::mutex> guard (clientLock);
+
+    if (client == nullptr || shutDown.load())
+        return false;
 
     if (auto** ports = jack_get_ports (client, pattern.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput))
     {
@@ -178,7 +241,9 @@ bool JackCapture::connectOnce (const juce::String& clientName)
 
 std::optional<bool> JackCapture::seesOutputOf (const juce::String& clientName) const
 {
-    if (client == nullptr)
+    const std::lock_guard<std::mutex> guard (clientLock);
+
+    if (client == nullptr || shutDown.load())
         return {};
 
     const auto pattern = "^" + clientName + "(-[0-9]+)?:";
@@ -190,7 +255,7 @@ std::optional<bool> JackCapture::seesOutputOf (const juce::String& clientName) c
 
 double JackCapture::sampleRate() const
 {
-    return client != nullptr ? (double) jack_get_sample_rate (client) : 0.0;
+    return rate;
 }
 
 std::vector<float> JackCapture::samples() const

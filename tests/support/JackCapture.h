@@ -3,6 +3,7 @@
 #include "support/SoundRecorder.h"
 #include <jack/jack.h>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 // Records what a JACK client plays: connects its first output port to a port of its own.
@@ -35,11 +36,18 @@ public:
 
 private:
     static int process (jack_nframes_t frames, void* self);
+    bool openClient();
+    void reopenDroppedClient();
     bool connectOnce (const juce::String& clientName);
+    bool isConnected() const;
 
     juce::int64 timeOf (size_t sample) const override;
 
+    juce::String server;
+    double rate = 0.0;
     jack_client_t* client = nullptr;
+    mutable std::mutex clientLock;
+    std::atomic<int> shutdownCode { 0 };
     jack_port_t* input = nullptr;
     std::vector<float> recording;
     std::atomic<size_t> recorded { 0 };
@@ -58,6 +66,6 @@ private:
     std::vector<std::pair<size_t, size_t>> missed;
     std::atomic<size_t> missedCount { 0 };
 
-    std::atomic<bool> stopFollowing { false };
+    std::atomic<bool> stopFollowing { false }, shutDown { false };
     std::thread follower;
 };
