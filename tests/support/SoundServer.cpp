@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
 #include <iterator>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -77,25 +78,47 @@ bool SoundServer::start()
         return running = runScript ({ "start-server" }) == 0;
 
     const auto serverName = name.toStdString();
-    jackd = fork();
+    const auto log = folder.getChildFile ("jackd.log").getFullPathName().toStdString();
 
-    if (jackd == 0)
+    // Servers starting side by side with other tests' now and then fail to come up: tried again
+    // a moment later before the test is told, and what the server said is kept to show.
+    for (int attempt = 0; attempt < 3 && ! running; ++attempt)
     {
-        // Gone with the test process, also when a time-out kills it.
-        prctl (PR_SET_PDEATHSIG, SIGTERM);
-        setenv ("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
-        setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        const auto devNull = open ("/dev/null", O_WRONLY);
-        dup2 (devNull, 1);
-        dup2 (devNull, 2);
-        execlp ("jackd", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024", (char*) nullptr);
-        _exit (127);
+        if (attempt > 0)
+            juce::Thread::sleep (200 + juce::Random::getSystemRandom().nextInt (400));
+
+        jackd = fork();
+
+        if (jackd == 0)
+        {
+            // Gone with the test process, also when a time-out kills it.
+            prctl (PR_SET_PDEATHSIG, SIGTERM);
+            setenv ("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+            setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
+            const auto output = open (log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2 (output, 1);
+            dup2 (output, 2);
+            execlp ("jackd", "jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024", (char*) nullptr);
+            _exit (127);
+        }
+
+        juce::ChildProcess wait;
+        wait.start (juce::StringArray { "env", "JACK_DEFAULT_SERVER=" + name, "jack_wait", "--wait", "--timeout", "10" }, 0);
+        wait.waitForProcessToFinish (15000);
+        running = wait.getExitCode() == 0;
+
+        if (! running)
+        {
+            kill (jackd, SIGTERM);
+            waitpid (jackd, nullptr, 0);
+            jackd = -1;
+        }
     }
 
-    juce::ChildProcess wait;
-    wait.start (juce::StringArray { "env", "JACK_DEFAULT_SERVER=" + name, "jack_wait", "--wait", "--timeout", "10" }, 0);
-    wait.waitForProcessToFinish (15000);
-    return running = wait.getExitCode() == 0;
+    if (! running)
+        std::cerr << "jackd did not start; it said:\n" << juce::File (log).loadFileAsString() << "\n";
+
+    return running;
 }
 
 void SoundServer::stop()
