@@ -40,8 +40,13 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     EXPECT_TRUE (entries()[1].completed);
     EXPECT_EQ (entries()[1].satSeconds, 2);
 
-    // Stopped by the reset bar a second in, counted from when the window shows it counting.
+    // A minute more (the right arrow key, while stopped), then stopped by the reset bar a second
+    // or so in: the time sat, whatever a loaded machine adds to the second, and not completed.
     const auto countdown = KalmoraWindow::countdownArea (window);
+    const auto twoSeconds = TestDisplay::screenshot (countdown);
+    TestDisplay::focus (window);
+    TestDisplay::keys ("Right");
+    ASSERT_TRUE (eventually ([&] { return ! samePixels (twoSeconds, TestDisplay::screenshot (countdown)); }, 3000));
     const auto stopped = TestDisplay::screenshot (countdown);
     KalmoraWindow::clickStartStop (window);
     ASSERT_TRUE (eventually ([&] { return ! samePixels (stopped, TestDisplay::screenshot (countdown)); }, 3000));
@@ -50,8 +55,9 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     TestDisplay::click (panel.getCentreX(), panel.getBottom() - 5);
     ASSERT_TRUE (eventually ([&] { return entries().size() == 3; }, 3000));
     EXPECT_FALSE (entries()[2].completed);
-    EXPECT_EQ (entries()[2].plannedSeconds, 2);
-    EXPECT_EQ (entries()[2].satSeconds, 1);
+    EXPECT_EQ (entries()[2].plannedSeconds, 62);
+    EXPECT_GE (entries()[2].satSeconds, 1);
+    EXPECT_LE (entries()[2].satSeconds, 3);
     EXPECT_EQ (JournalFile::read (journal).unreadableLines, 0);
 
     // Kalmora, then its Journal item, after Preferences and Bells.
