@@ -13,7 +13,7 @@ cmake --build "$build" --parallel "$(nproc)"
 source "$root/scripts/headless.sh"
 kalmora_fresh_home
 
-# The tests mostly wait on real time (sittings, servers coming back), so more of them run at
-# once than there are cores; tests/resources.json bounds the JACK servers.
-ctest --test-dir "$build" --output-on-failure --parallel $(( $(nproc) * 2 )) \
+# As many tests at once as there are cores (more made JACK servers starting beside each other
+# fail to answer now and then); tests/resources.json bounds the JACK servers.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
       --resource-spec-file "$root/tests/resources.json" "$@"
