@@ -31,8 +31,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$root/scripts/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
 run_tests() {
-    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-          --resource-spec-file "$root/tests/resources.json" "$@"
+    # Two at once, as scripts/test.sh runs them.
+    ctest --test-dir "$build" --output-on-failure --parallel 2 "$@"
 }
 
 if [ "$mode" = thread ]; then

@@ -13,7 +13,6 @@ cmake --build "$build" --parallel "$(nproc)"
 source "$root/scripts/headless.sh"
 kalmora_fresh_home
 
-# As many tests at once as there are cores (more made JACK servers starting beside each other
-# fail to answer now and then); tests/resources.json bounds the JACK servers.
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-      --resource-spec-file "$root/tests/resources.json" "$@"
+# Two tests at once: each may run two JACK servers, and JACK's registry holds eight; more at
+# once also made servers starting beside each other fail to answer now and then.
+ctest --test-dir "$build" --output-on-failure --parallel 2 "$@"
