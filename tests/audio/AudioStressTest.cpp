@@ -3,11 +3,45 @@
 // ThreadSanitizer (scripts/sanitize.sh thread) this is where a race between the message,
 // audio, read-ahead and JACK threads would show.
 #include <gtest/gtest.h>
+#include <atomic>
+#include <optional>
 #include "preferences/PreferencesComponent.h"
 #include "support/JackCapture.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFiles.h"
 #include "support/SoundServer.h"
+
+namespace
+{
+    // A JACK server of the test's own, this process's default while it lives, so stopping it
+    // leaves the other tests' servers alone.
+    struct OwnJackServer
+    {
+        OwnJackServer()
+        {
+            AppProcess::Options reach;
+            server.prepare (reach);
+            name = reach.environment["JACK_DEFAULT_SERVER"];
+
+            if (const auto* previous = getenv ("JACK_DEFAULT_SERVER"))
+                suiteServer = previous;
+
+            setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+        }
+
+        ~OwnJackServer()
+        {
+            if (suiteServer.has_value())
+                setenv ("JACK_DEFAULT_SERVER", suiteServer->c_str(), 1);
+            else
+                unsetenv ("JACK_DEFAULT_SERVER");
+        }
+
+        SoundServer server { SoundServer::Kind::jack };
+        juce::String name;
+        std::optional<std::string> suiteServer;
+    };
+}
 
 TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
 {
@@ -73,14 +107,9 @@ TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
 
 TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReopen)
 {
-    // A server of this test's own, so stopping it leaves the others alone.
-    SoundServer server (SoundServer::Kind::jack);
+    OwnJackServer own;
+    auto& server = own.server;
     ASSERT_TRUE (server.isRunning());
-    AppProcess::Options reach;
-    server.prepare (reach);
-    const auto* previous = getenv ("JACK_DEFAULT_SERVER");
-    const std::string suiteServer = previous != nullptr ? previous : "";
-    setenv ("JACK_DEFAULT_SERVER", reach.environment["JACK_DEFAULT_SERVER"].toRawUTF8(), 1);
 
     const auto tone = SoundFiles::writeTone (juce::File::getCurrentWorkingDirectory().getChildFile ("flap.wav"), 440.0, 0.5);
 
@@ -102,7 +131,7 @@ TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReop
 
             // Heard from the moment the program is back on the new server: the owed bell, once,
             // from its start.
-            JackCapture capture (10, reach.environment["JACK_DEFAULT_SERVER"]);
+            JackCapture capture (10, own.name);
             capture.follow ("Kalmora");
             prefs.sittingRuns (0.0);
             ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isOutputRunning(); }, 5000)) << "flap " << flap;
@@ -118,9 +147,69 @@ TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReop
         server.stop();
         MessageLoop::run (300);
     }
+}
 
-    if (previous != nullptr)
-        setenv ("JACK_DEFAULT_SERVER", suiteServer.c_str(), 1);
-    else
-        unsetenv ("JACK_DEFAULT_SERVER");
+// A server that goes away under a playing device is taken in on the message thread: the
+// device stops there, and whoever deletes the device once it no longer plays (as the program
+// does within a quarter of a second) deletes nothing libjack's thread is still using.
+TEST (AudioStress, AServerGoneUnderAPlayingDeviceStopsItOnTheMessageThread)
+{
+    OwnJackServer own;
+    ASSERT_TRUE (own.server.isRunning());
+
+    struct Callback final : juce::AudioIODeviceCallback
+    {
+        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs,
+                                               int numSamples, const juce::AudioIODeviceCallbackContext&) override
+        {
+            for (int i = 0; i < numOutputs; ++i)
+                if (outputs[i] != nullptr)
+                    juce::FloatVectorOperations::clear (outputs[i], numSamples);
+
+            ++blocks;
+        }
+
+        void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+
+        void audioDeviceStopped() override
+        {
+            const auto onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+            stops.push_back (onMessageThread);
+
+            // Another thread is held here, so a deletion that races it cannot slip past.
+            if (! onMessageThread)
+                juce::Thread::sleep (300);
+        }
+
+        std::atomic<int> blocks { 0 };
+        std::vector<bool> stops;
+    };
+
+    std::unique_ptr<juce::AudioIODeviceType> type (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+    ASSERT_NE (type, nullptr);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        type->scanForDevices();
+        const auto outputs = type->getDeviceNames (false);
+        ASSERT_FALSE (outputs.isEmpty());
+
+        Callback callback;
+        std::unique_ptr<juce::AudioIODevice> device (type->createDevice (outputs[0], {}));
+        ASSERT_NE (device, nullptr);
+        ASSERT_EQ (device->open ({}, 3, 48000.0, 1024), juce::String());
+        device->start (&callback);
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return callback.blocks.load() > 0; }));
+
+        own.server.stop();
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! device->isPlaying(); }));
+        device.reset();
+        MessageLoop::run (500);
+
+        ASSERT_EQ (callback.stops.size(), 1u);
+        EXPECT_TRUE (callback.stops[0]) << "stopped on libjack's thread";
+
+        ASSERT_TRUE (own.server.start());
+    }
 }

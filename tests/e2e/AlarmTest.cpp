@@ -490,7 +490,8 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
         heardNothingAgain (*up, when);
     }
 
-    ASSERT_FALSE (app->waitForExit (10).has_value()) << "still running";
+    const auto exited = app->waitForExit (10);
+    ASSERT_FALSE (exited.has_value()) << "still running: it exited with " << exited.value_or (0);
 
     auto recorder = server.record();
     ASSERT_TRUE (recorder->connectTo ("Kalmora"));
