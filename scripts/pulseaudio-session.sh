@@ -45,8 +45,10 @@ alive() {
 
 start_server() {
     rm -f "$dir/native"
-    # -n: no default script, only the sink and the socket; never exits on its own.
+    # -n: no default script, only the sink and the socket; never exits on its own. Without
+    # real-time priority, as a person's daemon runs where RealtimeKit is missing or refuses.
     "$daemon" -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
+        --realtime=no --high-priority=no \
         --disable-shm=no "${modules[@]}" \
         -L "module-null-sink sink_name=kalmora-sink rate=48000 channels=2 sink_properties=device.description=Kalmora-test-sink" \
         -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \

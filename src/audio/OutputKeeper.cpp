@@ -203,7 +203,15 @@ void OutputKeeper::timerCallback()
 void OutputKeeper::handleAsyncUpdate()
 {
     if (const auto thread = threadWantingPriority.exchange (0); thread > 0)
+    {
         RealtimePriority::request (thread);
+
+        // Behind ALSA's pulse plugin the bell goes on to the daemon through libpulse's own
+        // thread: left at normal priority beside a fed ALSA thread, it starved on a busy
+        // machine and the daemon's buffer ran dry.
+        for (const auto carrier : RealtimePriority::threadsNamed ("threaded-ml"))
+            RealtimePriority::request (carrier);
+    }
 
     checkOutput (false);
 }

@@ -66,6 +66,17 @@ void RealtimePriority::request (pid_t thread)
     std::thread ([thread] { askRealtimeKit (thread); }).detach();
 }
 
+std::vector<pid_t> RealtimePriority::threadsNamed (const juce::String& name)
+{
+    std::vector<pid_t> threads;
+
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trimEnd() == name)
+            threads.push_back ((pid_t) task.getFileName().getIntValue());
+
+    return threads;
+}
+
 void RealtimePriority::dropForCurrentThread() noexcept
 {
     sched_param param {};

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <sys/types.h>
+#include <vector>
 
 // The priority desktop audio gets, for the thread that feeds an ALSA output: set directly where
 // the process may (root, or a real-time limit such as the audio group's), otherwise granted by
@@ -19,6 +20,9 @@ namespace RealtimePriority
 
     // Asks for real-time scheduling for that thread of this process. Returns at once.
     void request (pid_t thread);
+
+    // This process's threads of that name (as the kernel shows it, at most 15 characters).
+    std::vector<pid_t> threadsNamed (const juce::String& name);
 
     // Back to normal scheduling for the calling thread: always allowed. A thread that stops
     // waiting for its device must not hold a core at real-time priority.

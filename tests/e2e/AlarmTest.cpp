@@ -3,6 +3,9 @@
 // away and comes back as servers do on a desktop; the bell must come anyway.
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include "preferences/PreferencesComponent.h"
 #include "support/Components.h"
 #include "support/BusyMachine.h"
@@ -508,6 +511,71 @@ TEST_P (RealProgramOn, AFlappingServerLeavesNothingRunningAwayAndQuitsCleanlyMid
     server.stop();
     juce::Thread::sleep (400);
     EXPECT_EQ (KalmoraWindow::close (*app, window, 10000), std::optional<int> (0));
+}
+
+// Behind ALSA's pulse plugin two of the program's threads carry a bell: the one that feeds
+// ALSA, and libpulse's, which carries it on to the daemon. Once the output runs both have the
+// priority desktop audio gets, so neither starves on a busy machine.
+TEST_F (RealProgram, OnPulseAudioEveryThreadThatCarriesTheBellRunsInRealTime)
+{
+    rlimit limit {};
+
+    if (geteuid() != 0 && (getrlimit (RLIMIT_RTPRIO, &limit) != 0 || limit.rlim_cur < 5))
+        GTEST_SKIP() << "this user may not raise a thread, and RealtimeKit is not looked for here";
+
+    SoundServer server (SoundServer::Kind::pulseaudio);
+    ASSERT_TRUE (server.isRunning());
+    auto options = startOptions ({}, {});
+    server.prepare (options);
+    launch (options);
+    const auto window = KalmoraWindow::waitFor (*app);
+    ASSERT_NE (window, 0u);
+
+    struct Task { juce::String name; int policy = -1, priority = -1; };
+    const auto tasks = [&]
+    {
+        std::vector<Task> found;
+
+        for (const auto& dir : juce::File ("/proc/" + juce::String (app->getPid()) + "/task")
+                                   .findChildFiles (juce::File::findDirectories, false))
+        {
+            const auto thread = (pid_t) dir.getFileName().getIntValue();
+            sched_param param {};
+            const auto policy = sched_getscheduler (thread);
+
+            if (policy >= 0 && sched_getparam (thread, &param) == 0)
+                found.push_back ({ dir.getChildFile ("comm").loadFileAsString().trim(), policy & ~SCHED_RESET_ON_FORK, param.sched_priority });
+        }
+
+        return found;
+    };
+    const auto carriers = [&]
+    {
+        std::vector<Task> found;
+
+        for (const auto& task : tasks())
+            if (task.name == "JUCE ALSA" || task.name == "threaded-ml")
+                found.push_back (task);
+
+        return found;
+    };
+    const auto allRealtime = [&]
+    {
+        const auto found = carriers();
+        return found.size() >= 2 && std::all_of (found.begin(), found.end(), [] (const Task& t) { return t.policy == SCHED_RR && t.priority > 0; });
+    };
+
+    EXPECT_TRUE (eventually (allRealtime, 5000)) << [&]
+    {
+        juce::String text;
+
+        for (const auto& task : tasks())
+            text << task.name << ": policy " << task.policy << ", priority " << task.priority << "\n";
+
+        return text;
+    }().toStdString();
+
+    quit (window);
 }
 
 // Two compiles beside the sitting, as on an ordinary afternoon: each bell is heard whole, its
