@@ -1,7 +1,8 @@
 # The JUCE modules, compiled once into kalmora_juce. Linking the module targets PRIVATE puts
 # their sources in this library only; its compile definitions and include directories are
 # passed on to whatever links it, so the program, the tools and the tests share one build.
-find_package(JUCE 7.0.5 CONFIG REQUIRED)
+# Any version: PatchedJuce says which have a series of fixes here.
+find_package(JUCE CONFIG REQUIRED)
 include(PatchedJuce)
 
 find_package(PkgConfig REQUIRED)

@@ -1,16 +1,30 @@
 # Debian's JUCE modules stay the source of truth; the build compiles a copy of them with our
-# small fixes from patches/juce applied (git format-patch files, one change each, in order).
-# Whole new files JUCE lacks lie under patches/juce/modules as plain sources, copied into the
-# copy before the patches, which hook them in. The copy is made again whenever a patch, a new
-# file or the JUCE version changes, and a patch that no longer applies stops the configure step.
+# small fixes applied (git format-patch files, one change each, in order). Each JUCE version
+# Debian ships has a series of its own, patches/juce-VERSION: JUCE 7.0.5 on Debian 12, 8.0.6
+# on Debian 13. Whole new files JUCE lacks lie under the series' modules/ as plain sources,
+# copied into the copy before the patches, which hook them in. The copy is made again whenever
+# a patch, a new file or the JUCE version changes, and a patch that no longer applies stops the
+# configure step.
 #
 # Include after find_package(JUCE): the module targets it made are pointed at the copy.
 
+file(GLOB kalmora_juce_series LIST_DIRECTORIES true RELATIVE "${PROJECT_SOURCE_DIR}/patches"
+     "${PROJECT_SOURCE_DIR}/patches/juce-*")
+list(TRANSFORM kalmora_juce_series REPLACE "^juce-" "")
+list(SORT kalmora_juce_series)
+set(series_dir "${PROJECT_SOURCE_DIR}/patches/juce-${JUCE_VERSION}")
+if(NOT IS_DIRECTORY "${series_dir}")
+    string(REPLACE ";" ", " supported "${kalmora_juce_series}")
+    message(FATAL_ERROR "Kalmora builds with JUCE ${supported} (Debian's juce-modules-source); "
+                        "the JUCE found in ${JUCE_MODULES_DIR} is ${JUCE_VERSION}, which it has no fixes for "
+                        "(patches/juce-VERSION).")
+endif()
+
 find_program(PATCH_PROGRAM patch REQUIRED)
 
-file(GLOB KALMORA_JUCE_PATCHES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/patches/juce/*.patch")
+file(GLOB KALMORA_JUCE_PATCHES CONFIGURE_DEPENDS "${series_dir}/*.patch")
 list(SORT KALMORA_JUCE_PATCHES)
-set(new_files_dir "${PROJECT_SOURCE_DIR}/patches/juce/modules")
+set(new_files_dir "${series_dir}/modules")
 file(GLOB_RECURSE KALMORA_JUCE_NEW_FILES CONFIGURE_DEPENDS "${new_files_dir}/*")
 list(SORT KALMORA_JUCE_NEW_FILES)
 
@@ -36,7 +50,9 @@ if(NOT previous_stamp STREQUAL patch_stamp OR NOT EXISTS "${patched_modules_dir}
     message(STATUS "Patching a copy of the JUCE modules in ${patched_modules_dir}")
     file(REMOVE_RECURSE "${patched_modules_dir}" "${stamp_file}")
     file(COPY "${JUCE_MODULES_DIR}/" DESTINATION "${patched_modules_dir}")
-    file(COPY "${new_files_dir}/" DESTINATION "${patched_modules_dir}")
+    if(IS_DIRECTORY "${new_files_dir}")
+        file(COPY "${new_files_dir}/" DESTINATION "${patched_modules_dir}")
+    endif()
 
     foreach(patch_file IN LISTS KALMORA_JUCE_PATCHES)
         execute_process(
