@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // One bell as it is rung: which sound, how many strikes, how far apart, and how loud.
 struct Bell
 {
@@ -12,7 +14,8 @@ struct Bell
 
     bool operator== (const Bell& other) const noexcept
     {
+        // Exactly as stored: a bell read back equals the bell written.
         return sound == other.sound && strikes == other.strikes
-            && gapSeconds == other.gapSeconds && gain == other.gain;
+            && std::equal_to<>() (gapSeconds, other.gapSeconds) && std::equal_to<>() (gain, other.gain);
     }
 };

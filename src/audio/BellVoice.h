@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_devices/juce_audio_devices.h>
+#include <functional>
 
 // A transport that plays each strike at its own level. The level is taken as the strike
 // starts, with no ramp from the one before: a bell's attack is in its first milliseconds, and
@@ -26,7 +27,8 @@ public:
 
         const auto now = level.load (std::memory_order_relaxed);
 
-        if (now != 1.0f)
+        // Unity exactly, as set: nothing to scale.
+        if (! std::equal_to<>() (now, 1.0f))
             info.buffer->applyGain (info.startSample, info.numSamples, now);
     }
 

@@ -1,5 +1,6 @@
 #include "journal/JournalComponent.h"
 #include "journal/JournalText.h"
+#include "desktop/Fonts.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
         totalNames.add (addLabel (name, name).release());
         totalValues.add (addLabel (juce::String (name) + " total", {}).release());
         totalValues.getLast()->setJustificationType (juce::Justification::topLeft);
-        totalNames.getLast()->setFont (juce::Font (15.0f, juce::Font::bold));
+        totalNames.getLast()->setFont (Fonts::ofHeight (15.0f, juce::Font::bold));
     }
 
     calendarLabel = addLabel ("calendarLabel", "Last twelve weeks");

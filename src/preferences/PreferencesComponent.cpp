@@ -5,6 +5,7 @@
 #include "preferences/IncDecSlider.h"
 #include "preferences/SettingsFile.h"
 #include "audio/AlarmFormats.h"
+#include "desktop/Fonts.h"
 
 PreferencesComponent::PreferencesComponent()
 {
@@ -16,7 +17,7 @@ PreferencesComponent::PreferencesComponent()
         "Kalmora v" KALMORA_VERSION "\n=========\ntop button - start/stop \nbottom button - reset\n");
     addAndMakeVisible (*instructionsLabel);
     instructionsLabel->setJustificationType (juce::Justification (12));
-    instructionsLabel->setFont (juce::Font (20.0f, juce::Font::plain));
+    instructionsLabel->setFont (Fonts::ofHeight (20.0f));
 
     authorLabel = std::make_unique<juce::Label> ("authorLabel", "by vantrel");
     addAndMakeVisible (*authorLabel);

@@ -1,6 +1,7 @@
 #include "sitting/SittingsComponent.h"
 #include "sitting/Sitting.h"
 #include "sitting/SittingDialogs.h"
+#include "desktop/Fonts.h"
 
 SittingsComponent::SittingsComponent (Sitting& s)
     : sitting (s)
@@ -72,10 +73,10 @@ void SittingsComponent::paintListBoxItem (int row, juce::Graphics& g, int width,
     // The name, and below it what it holds, on two lines where one is not enough.
     auto area = juce::Rectangle<int> (width, height).reduced (6, 3);
     g.setColour (juce::Colours::black);
-    g.setFont (juce::Font (15.0f, juce::Font::bold));
+    g.setFont (Fonts::ofHeight (15.0f, juce::Font::bold));
     g.drawFittedText (all[(size_t) row].name, area.removeFromTop (18), juce::Justification::centredLeft, 1);
     g.setColour (juce::Colours::darkgrey);
-    g.setFont (juce::Font (13.0f));
+    g.setFont (Fonts::ofHeight (13.0f));
     g.drawFittedText (SavedSittings::describe (all[(size_t) row]), area, juce::Justification::topLeft, 2, 1.0f);
 }
 

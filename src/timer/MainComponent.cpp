@@ -1,6 +1,7 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
+#include "desktop/Fonts.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ void MainComponent::resized()
     const auto layout = Countdown::panelLayout (getWidth(), getHeight());
 
     timeLabel->setBounds (layout.timeLabel);
-    timeLabel->setFont (juce::Font (layout.fontHeight, juce::Font::plain));
+    timeLabel->setFont (Fonts::ofHeight (layout.fontHeight));
     startStopButton->setBounds (layout.startStopButton);
     resetButton->setBounds (layout.resetButton);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "desktop/Fonts.h"
 
 // The large time text. It changes ten times a second, mostly in its last digit alone, so a
 // new text repaints only the characters that differ from the ones on the screen, not the
@@ -29,7 +30,7 @@ private:
     struct Layout
     {
         juce::String text;
-        juce::Font font;
+        juce::Font font = Fonts::ofHeight (14.0f);
         juce::Rectangle<int> area;
         int justification = 0;
         juce::GlyphArrangement glyphs;

@@ -9,7 +9,7 @@ namespace
     {
         void timerCallback() override
         {
-            if (firstCallMs == 0.0)
+            if (firstCallMs <= 0.0)
                 firstCallMs = juce::Time::getMillisecondCounterHiRes();
 
             onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();

@@ -30,7 +30,11 @@ namespace
 
     struct CountingVBlank final : juce::ComponentPeer::VBlankListener
     {
+       #if JUCE_MAJOR_VERSION >= 8
+        void onVBlank (double) override { ++calls; }
+       #else
         void onVBlank() override { ++calls; }
+       #endif
         int calls = 0;
     };
 

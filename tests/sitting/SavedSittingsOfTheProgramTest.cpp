@@ -239,8 +239,13 @@ TEST (SavedSittingsOfTheProgram, TheSittingsWindowRenamesDeletesAndMoves)
 
     auto& panel = sittingsWindow.getSittingsComponent();
     auto& list = panel.getList();
-    EXPECT_EQ (list.getModel()->getNumRows(), 3);
-    EXPECT_TRUE (list.getModel()->getNameForRow (0).startsWith ("A: lead-in 0:20"));
+   #if JUCE_MAJOR_VERSION >= 8
+    auto* model = list.getListBoxModel();
+   #else
+    auto* model = list.getModel();
+   #endif
+    EXPECT_EQ (model->getNumRows(), 3);
+    EXPECT_TRUE (model->getNameForRow (0).startsWith ("A: lead-in 0:20"));
 
     list.selectRow (1);
     panel.getUpButton().triggerClick();

@@ -1,4 +1,5 @@
 #include "support/SoundRecorder.h"
+#include <functional>
 
 std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
 {
@@ -127,7 +128,8 @@ std::vector<size_t> SoundRecorder::onsetSamples (bool findRepeats) const
                 {
                     const auto expected = (double) data[first + k];
 
-                    if (data[p + k] == 0.0f)
+                    // A dropped block is digital silence, exactly zero.
+                    if (std::equal_to<>() (data[p + k], 0.0f))
                     {
                         if (k < window)
                             break;
