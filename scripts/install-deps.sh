@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what Kalmora needs on Debian 12, and never removes a package: a person's desktop is
+# Installs what Kalmora needs on Debian 12 or 13, and never removes a package: a person's desktop is
 # not ours. Idempotent: when everything is present it only asks dpkg and returns within seconds.
 #
 #   install-deps.sh run [PACKAGE...]     building and running; with no display, also what the
@@ -56,6 +56,13 @@ test_packages=(
     # the journal's tests work out days in several time zones
     tzdata
 )
+
+# Debian 13 moved JACK's example clients, which the tests use (jack_wait, jack_lsp), out of
+# jackd2 into a package of their own.
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID%%.*}")
+if [ "${release:-0}" -ge 13 ] 2>/dev/null; then
+    test_packages+=(jack-example-tools)
+fi
 
 # Test pieces used from the machine where it has them, otherwise unpacked for the tests alone.
 unpacked_packages=(pipewire-alsa pulseaudio)
