@@ -15,7 +15,8 @@ TEST (AppIcon, ShippedFilesMatchTheDrawing)
         ASSERT_TRUE (shipped.isValid());
         ASSERT_EQ (shipped.getBounds(), drawn.getBounds());
 
-        // Compared premultiplied, as drawn: PNG stores straight alpha, which rounds faint edges.
+        // Compared premultiplied, as drawn: PNG stores straight alpha, which rounds faint edges,
+        // and JUCE 8 rounds a few edge pixels one level further than JUCE 7, which drew them.
         const auto distance = [] (juce::Colour a, juce::Colour b)
         {
             const auto pa = a.getPixelARGB(), pb = b.getPixelARGB();
@@ -27,7 +28,7 @@ TEST (AppIcon, ShippedFilesMatchTheDrawing)
 
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                differing += distance (shipped.getPixelAt (x, y), drawn.getPixelAt (x, y)) > 2;
+                differing += distance (shipped.getPixelAt (x, y), drawn.getPixelAt (x, y)) > 3;
 
         EXPECT_EQ (differing, 0);
         EXPECT_EQ (drawn.getPixelAt (0, 0).getAlpha(), 0);                  // round, on transparent corners
