@@ -549,20 +549,17 @@ TEST_F (RealProgram, OnPulseAudioEveryThreadThatCarriesTheBellRunsInRealTime)
 
         return found;
     };
-    const auto carriers = [&]
-    {
-        std::vector<Task> found;
-
-        for (const auto& task : tasks())
-            if (task.name == "JUCE ALSA" || task.name == "threaded-ml")
-                found.push_back (task);
-
-        return found;
-    };
+    // libpulse's threads by their name; the ALSA thread is JUCE's, named "JUCE ALSA" by JUCE 7
+    // and left with the program's name by JUCE 8 (its name is too long for the kernel).
     const auto allRealtime = [&]
     {
-        const auto found = carriers();
-        return found.size() >= 2 && std::all_of (found.begin(), found.end(), [] (const Task& t) { return t.policy == SCHED_RR && t.priority > 0; });
+        const auto found = tasks();
+        const auto realtime = [] (const Task& t) { return t.policy == SCHED_RR && t.priority > 0; };
+        const auto isLibpulse = [] (const Task& t) { return t.name == "threaded-ml"; };
+        const auto libpulse = std::count_if (found.begin(), found.end(), isLibpulse);
+        const auto realtimeLibpulse = std::count_if (found.begin(), found.end(), [&] (const Task& t) { return isLibpulse (t) && realtime (t); });
+        const auto realtimeOthers = std::count_if (found.begin(), found.end(), [&] (const Task& t) { return ! isLibpulse (t) && realtime (t); });
+        return libpulse > 0 && realtimeLibpulse == libpulse && realtimeOthers > 0;
     };
 
     EXPECT_TRUE (eventually (allRealtime, 5000)) << [&]
