@@ -1,8 +1,9 @@
 # Debian's JUCE modules stay the source of truth; the build compiles a copy of them with our
 # small fixes applied (git format-patch files, one change each, in order). Each JUCE version
 # Debian ships has a series of its own, patches/juce-VERSION: JUCE 7.0.5 on Debian 12, 8.0.6
-# on Debian 13. Whole new files JUCE lacks lie under the series' modules/ as plain sources,
-# copied into the copy before the patches, which hook them in. The copy is made again whenever
+# on Debian 13. Whole new files JUCE lacks lie under patches/modules as plain sources, shared by
+# the series (a file's differences between JUCE versions inside it), and are copied into the
+# copy before the patches, which hook them in. The copy is made again whenever
 # a patch, a new file or the JUCE version changes, and a patch that no longer applies stops the
 # configure step.
 #
@@ -24,7 +25,7 @@ find_program(PATCH_PROGRAM patch REQUIRED)
 
 file(GLOB KALMORA_JUCE_PATCHES CONFIGURE_DEPENDS "${series_dir}/*.patch")
 list(SORT KALMORA_JUCE_PATCHES)
-set(new_files_dir "${series_dir}/modules")
+set(new_files_dir "${PROJECT_SOURCE_DIR}/patches/modules")
 file(GLOB_RECURSE KALMORA_JUCE_NEW_FILES CONFIGURE_DEPENDS "${new_files_dir}/*")
 list(SORT KALMORA_JUCE_NEW_FILES)
 
@@ -50,9 +51,7 @@ if(NOT previous_stamp STREQUAL patch_stamp OR NOT EXISTS "${patched_modules_dir}
     message(STATUS "Patching a copy of the JUCE modules in ${patched_modules_dir}")
     file(REMOVE_RECURSE "${patched_modules_dir}" "${stamp_file}")
     file(COPY "${JUCE_MODULES_DIR}/" DESTINATION "${patched_modules_dir}")
-    if(IS_DIRECTORY "${new_files_dir}")
-        file(COPY "${new_files_dir}/" DESTINATION "${patched_modules_dir}")
-    endif()
+    file(COPY "${new_files_dir}/" DESTINATION "${patched_modules_dir}")
 
     foreach(patch_file IN LISTS KALMORA_JUCE_PATCHES)
         execute_process(

@@ -26,6 +26,16 @@
 namespace juce
 {
 
+// What JUCE 7 and JUCE 8 name differently: the internal events the bridge is told of, and the
+// application's name.
+#if JUCE_MAJOR_VERSION >= 8
+ using BridgeEvent = detail::AccessibilityHelpers::Event;
+ static String applicationName()  { return detail::AccessibilityHelpers::getApplicationOrPluginName(); }
+#else
+ using BridgeEvent = InternalAccessibilityEvent;
+ static String applicationName()  { return getAccessibleApplicationOrPluginName(); }
+#endif
+
 namespace atspi
 {
     // AtspiRole, AtspiStateType, AtspiCoordType and AtspiComponentLayer.
@@ -1021,7 +1031,7 @@ public:
     // The application.
     static int rootName (sd_bus*, const char*, const char*, const char*, sd_bus_message* m, void*, sd_bus_error*)
     {
-        return appendString (m, detail::AccessibilityHelpers::getApplicationOrPluginName());
+        return appendString (m, applicationName());
     }
 
     static int emptyString (sd_bus*, const char*, const char*, const char*, sd_bus_message* m, void*, sd_bus_error*)
@@ -1929,7 +1939,11 @@ const sd_bus_vtable AtspiBridge::componentTable[]
 };
 
 //==============================================================================
+#if JUCE_MAJOR_VERSION >= 8
 void detail::AccessibilityHelpers::notifyAccessibilityEvent (const AccessibilityHandler& handler, Event eventType)
+#else
+void notifyAccessibilityEventInternal (const AccessibilityHandler& handler, InternalAccessibilityEvent eventType)
+#endif
 {
     auto* bridge = AtspiBridge::getInstanceWithoutCreating();
 
@@ -1938,13 +1952,13 @@ void detail::AccessibilityHelpers::notifyAccessibilityEvent (const Accessibility
 
     switch (eventType)
     {
-        case Event::focusChanged:     bridge->focusChanged (handler); break;
-        case Event::windowOpened:     bridge->windowOpened (handler); break;
-        case Event::windowClosed:     bridge->windowClosed (handler); break;
-        case Event::elementDestroyed: bridge->forgotten (handler); break;
-        case Event::enablementChanged: bridge->enablementChanged (handler); break;
-        case Event::elementCreated:
-        case Event::elementMovedOrResized: break;
+        case BridgeEvent::focusChanged:     bridge->focusChanged (handler); break;
+        case BridgeEvent::windowOpened:     bridge->windowOpened (handler); break;
+        case BridgeEvent::windowClosed:     bridge->windowClosed (handler); break;
+        case BridgeEvent::elementDestroyed: bridge->forgotten (handler); break;
+        case BridgeEvent::enablementChanged: bridge->enablementChanged (handler); break;
+        case BridgeEvent::elementCreated:
+        case BridgeEvent::elementMovedOrResized: break;
     }
 }
 
@@ -1972,11 +1986,13 @@ void AccessibilityHandler::postAnnouncement (const String& announcementString, A
         bridge->announce (announcementString, priority);
 }
 
+#if JUCE_MAJOR_VERSION >= 8
 // On the accessibility bus, a screen reader may be listening.
 bool AccessibilityHandler::areAnyAccessibilityClientsActive()
 {
     return AtspiBridge::running() != nullptr;
 }
+#endif
 
 // Nothing outside the bridge reaches a handler's D-Bus object directly.
 AccessibilityNativeHandle* AccessibilityHandler::getNativeImplementation() const
