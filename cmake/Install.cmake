@@ -25,3 +25,10 @@ install(CODE "
                    \"${PROJECT_BINARY_DIR}/packaging/kalmora.desktop\" @ONLY)
 ")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/kalmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The manual page, compressed as Debian keeps manual pages (no name or time in the header).
+set(kalmora_manpage "${PROJECT_BINARY_DIR}/packaging/kalmora.1.gz")
+execute_process(COMMAND gzip -9 -n -c "${PROJECT_SOURCE_DIR}/packaging/kalmora.1"
+                OUTPUT_FILE "${kalmora_manpage}" COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/packaging/kalmora.1")
+install(FILES "${kalmora_manpage}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

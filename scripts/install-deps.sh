@@ -51,8 +51,8 @@ test_packages=(
     # screen reader tests: the accessibility bus and registry, read through pyatspi, and the
     # screen reader itself, whose debug log says what it would speak
     at-spi2-core python3-pyatspi orca
-    # packaging: the .deb's dependencies, and checks of the desktop and AppStream files
-    dpkg-dev desktop-file-utils appstream
+    # packaging: the .deb's dependencies, checks of the desktop and AppStream files and of the package
+    dpkg-dev desktop-file-utils appstream lintian
     # the journal's tests work out days in several time zones
     tzdata
 )

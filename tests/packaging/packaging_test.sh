@@ -35,12 +35,15 @@ expected_files() { # the installed tree, relative to the prefix
     cat <<LIST
 bin/kalmora
 share/applications/kalmora.desktop
+share/doc/kalmora/changelog.gz
+share/doc/kalmora/copyright
 share/icons/hicolor/128x128/apps/kalmora.png
 share/icons/hicolor/16x16/apps/kalmora.png
 share/icons/hicolor/256x256/apps/kalmora.png
 share/icons/hicolor/32x32/apps/kalmora.png
 share/icons/hicolor/512x512/apps/kalmora.png
 share/kalmora/$default_alarm_name
+share/man/man1/kalmora.1.gz
 share/metainfo/org.kalmora.Kalmora.metainfo.xml
 LIST
 }
@@ -94,11 +97,25 @@ check "the package holds the same files under /usr" \
     diff <(expected_files) <(cd "$scratch/root/usr" && find . -type f | sed 's|^\./||' | sort)
 check "the package's desktop entry starts in /usr/share/kalmora" \
     grep -qx "Path=/usr/share/kalmora" "$scratch/root/usr/share/applications/kalmora.desktop"
+# The libraries it needs, by the package of this release that holds each (Debian 13 renamed
+# some and moved FFmpeg and FLAC on).
+package_of() { # soname
+    local path
+    path=$(/sbin/ldconfig -p | awk -v name="$1" '$1 == name {print $NF; exit}')
+    [ -n "$path" ] || return 0
+    # dpkg knows a library by the path its package put it at, which a merged /usr may link.
+    { dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null; } | head -n 1 | cut -d: -f1
+}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "       Depends: $depends"
-for library in libasound2 libfreetype6 libflac12 libvorbisfile3 libavformat59 libx11-6 libc6 libstdc++6; do
-    check "the package depends on $library" grep -q "\b$library\b" <<< "$depends"
+for soname in libasound.so.2 libfreetype.so.6 libFLAC.so libvorbisfile.so.3 libavformat.so libX11.so.6 libc.so.6 libstdc++.so.6; do
+    case "$soname" in
+        *.so) soname=$(/sbin/ldconfig -p | awk -v base="$soname" 'index($1, base ".") == 1 {print $1; exit}') ;;
+    esac
+    package=$(package_of "$soname")
+    check "the package depends on ${package:-the package of $soname}" grep -q "\b${package:-no package found}\b" <<< "$depends"
 done
+check "lintian has nothing to say of the package" lintian --fail-on error,warning,info "$deb"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
