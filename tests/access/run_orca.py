@@ -19,6 +19,9 @@ def _line_buffered(file, mode="r", *args, **kwargs):
 
 builtins.open = _line_buffered
 
+# Orca's modules loaded in the order its own start-up loads them: Orca 48's import each other
+# in a circle that only that order gets through.
+from orca import orca as _orca  # noqa: E402,F401
 from orca import speech  # noqa: E402
 
 speech.init = lambda: None
