@@ -18,7 +18,7 @@ seconds=${1:-30}
 rounds=${2:-3}
 
 bash "$root/scripts/install-deps.sh" test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
 
 source "$root/scripts/headless.sh"

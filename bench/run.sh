@@ -14,7 +14,7 @@ build="${KALMORA_BENCH_BUILD_DIR:-$root/build-release}"
 # The peer, KTimer, is the benchmark's own dependency, not the program's.
 bash "$root/scripts/install-deps.sh" test ktimer
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target kalmora_bench kalmora_journal_bench
 
 source "$root/scripts/headless.sh"

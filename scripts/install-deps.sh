@@ -36,6 +36,12 @@ run_packages=(
 # A machine without a display: the run script starts a virtual one, a JACK server to play
 # into, and takes a screenshot.
 headless_packages=(xvfb x11-utils xdotool imagemagick jackd2)
+# Debian 13 moved JACK's example clients, which the headless start and the tests use
+# (jack_wait, jack_lsp), out of jackd2 into a package of their own.
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID%%.*}")
+if [ "${release:-0}" -ge 13 ] 2>/dev/null; then
+    headless_packages+=(jack-example-tools)
+fi
 
 test_packages=(
     "${headless_packages[@]}"
@@ -57,12 +63,6 @@ test_packages=(
     tzdata
 )
 
-# Debian 13 moved JACK's example clients, which the tests use (jack_wait, jack_lsp), out of
-# jackd2 into a package of their own.
-release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID%%.*}")
-if [ "${release:-0}" -ge 13 ] 2>/dev/null; then
-    test_packages+=(jack-example-tools)
-fi
 
 # Test pieces used from the machine where it has them, otherwise unpacked for the tests alone.
 unpacked_packages=(pipewire-alsa pulseaudio)

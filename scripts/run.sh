@@ -6,9 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build-release}"
 
-# A release build, as a person would run it: the tests keep the debug build in build/.
+# A release build, as a person would run it: the tests keep the debug build in build/. Without
+# the tests, whose packages the run step does not install.
 bash "$root/scripts/install-deps.sh" run
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient
 
 cd "$root/resources"
