@@ -61,6 +61,8 @@ test_packages=(
     dpkg-dev desktop-file-utils appstream lintian
     # the journal's tests work out days in several time zones
     tzdata
+    # where a test hangs, the stacks of its threads before its time-out
+    gdb
 )
 
 

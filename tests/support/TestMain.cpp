@@ -7,8 +7,39 @@
 #include "support/OwnMounts.h"
 #include "support/ScratchHome.h"
 #include "support/TestMachine.h"
+#include <chrono>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+    // A test that hangs is ended by ctest's time-out with nothing said of where it hung. Shortly
+    // before that time-out (KALMORA_TEST_STACKS_AFTER seconds, which the test's CTest entry sets)
+    // every thread's stack goes to stderr, through gdb where it is installed.
+    void printStacksIfStillRunning()
+    {
+        const auto* after = std::getenv ("KALMORA_TEST_STACKS_AFTER");
+        const auto seconds = after != nullptr ? std::atoi (after) : 0;
+
+        if (seconds <= 0)
+            return;
+
+        // gdb attaches from a child of this process, which Yama allows only when asked.
+        prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+
+        std::thread ([seconds]
+        {
+            std::this_thread::sleep_for (std::chrono::seconds (seconds));
+            const auto command = "echo 'still running after " + std::to_string (seconds) + " s; its threads:' >&2; "
+                                 "command -v gdb > /dev/null && gdb -p " + std::to_string (getpid())
+                               + " -batch -ex 'thread apply all bt 30' 2>&1 | grep -v '^\\[New LWP' | head -n 600 >&2";
+            [[maybe_unused]] const auto status = std::system (command.c_str());
+        }).detach();
+    }
+}
 
 int main (int argc, char** argv)
 {
@@ -48,6 +79,7 @@ int main (int argc, char** argv)
         AppClass::LookAndFeel lookAndFeel; // the program's own look
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
+        printStacksIfStillRunning();
         result = RUN_ALL_TESTS();
 
         // A filter that names no test (an instance renamed, a server left out) passes nothing.
