@@ -4,6 +4,7 @@
 #
 #   sudo bash scripts/debian13.sh test     installs, builds and runs every test in the root
 #   sudo bash scripts/debian13.sh run      installs, builds and starts it there (headless)
+#   sudo bash scripts/debian13.sh bench    runs the benchmark there (its options follow)
 #   sudo bash scripts/debian13.sh shell    a shell in the root, in the project's copy
 #
 # The root is a minimal Debian 13 made once with debootstrap from the mirror the machine's apt
@@ -15,9 +16,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 command=${1:-test}
+shift || true
 case "$command" in
-    test|run|shell) ;;
-    *) echo "usage: debian13.sh test|run|shell" >&2; exit 2 ;;
+    test|run|bench|shell) ;;
+    *) echo "usage: debian13.sh test|run|bench|shell [benchmark options]" >&2; exit 2 ;;
 esac
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -91,6 +93,7 @@ mkdir -p "$target/src/kalmora"
 case "$command" in
     test)  inside="bash scripts/test.sh" ;;
     run)   inside="bash scripts/run.sh" ;;
+    bench) inside="bash bench/run.sh${*:+$(printf ' %q' "$@")}" ;;
     shell) inside="bash -i" ;;
 esac
 
