@@ -62,9 +62,19 @@ SoundServer::SoundServer (Kind k)
 SoundServer::~SoundServer()
 {
     if (kind == Kind::jack)
+    {
         stop();
+
+        // A server stopped under its clients leaves their semaphores behind; the name is this
+        // process's own, so nobody else's are touched.
+        for (const auto& semaphore : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false,
+                                                                             "jack_sem." + juce::String ((int) getuid()) + "_" + name + "_*"))
+            semaphore.deleteFile();
+    }
     else
+    {
         runScript ({ "stop" });
+    }
 
     folder.deleteRecursively();
 }
