@@ -36,7 +36,7 @@ trap 'bash "$root/scripts/pipewire-session.sh" stop "$session" > /dev/null 2>&1 
       bash "$root/scripts/pulseaudio-session.sh" stop "$pulse" > /dev/null 2>&1 || true
       rm -rf "$session" "$pulse"; kalmora_headless_stop' EXIT
 bash "$root/scripts/pipewire-session.sh" start "$session"
-echo "PipeWire $(pipewire --version | awk '/libpipewire/ {print $NF}'), a null sink"
+echo "PipeWire $(pipewire --version | awk '/libpipewire/ {print $NF; exit}'), a null sink"
 "$build/bench/kalmora_bench" --pipewire "$session" "$@" 2> /dev/null
 bash "$root/scripts/pipewire-session.sh" stop "$session"
 
