@@ -5,6 +5,7 @@
 #   sudo bash scripts/debian13.sh test     installs, builds and runs every test in the root
 #   sudo bash scripts/debian13.sh run      installs, builds and starts it there (headless)
 #   sudo bash scripts/debian13.sh bench    runs the benchmark there (its options follow)
+#   sudo bash scripts/debian13.sh prepare  makes the root and installs the test step's packages
 #   sudo bash scripts/debian13.sh shell    a shell in the root, in the project's copy
 #
 # The root is a minimal Debian 13 made once with debootstrap from the mirror the machine's apt
@@ -18,8 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 command=${1:-test}
 shift || true
 case "$command" in
-    test|run|bench|shell) ;;
-    *) echo "usage: debian13.sh test|run|bench|shell [benchmark options]" >&2; exit 2 ;;
+    test|run|bench|prepare|shell) ;;
+    *) echo "usage: debian13.sh test|run|bench|prepare|shell [benchmark options]" >&2; exit 2 ;;
 esac
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -94,6 +95,7 @@ case "$command" in
     test)  inside="bash scripts/test.sh" ;;
     run)   inside="bash scripts/run.sh" ;;
     bench) inside="bash bench/run.sh${*:+$(printf ' %q' "$@")}" ;;
+    prepare) inside="bash scripts/install-deps.sh test" ;;
     shell) inside="bash -i" ;;
 esac
 
