@@ -1,5 +1,5 @@
 // Arbitrary bytes as the settings file, read the way the preferences panel reads it.
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include <cstdint>
 #include <cstdlib>
 

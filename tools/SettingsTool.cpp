@@ -10,7 +10,7 @@
 //   kalmora_settings journal FILE COUNT PLANNED
 //                                         appends COUNT sittings of PLANNED seconds to a journal,
 //                                         one at a time, as the program does when sittings end
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "journal/JournalFile.h"
 #include <ctime>
 #include <iostream>
@@ -52,10 +52,7 @@ namespace
         if (settings == nullptr)
             return 1;
 
-        const auto values = SettingsFile::durationValues (leadInSeconds, meditationSeconds);
-
-        for (size_t i = 0; i < values.size(); ++i)
-            settings->setValue (SettingsFile::durations[i].key, values[i]);
+        SettingsFile::writeDurations (*settings, Durations::of (leadInSeconds, meditationSeconds));
 
         return settings->save() ? 0 : 1;
     }

@@ -3,19 +3,53 @@
 #include "timer/MainComponent.h"
 #include "journal/JournalWindow.h"
 #include "bells/BellsWindow.h"
-#include "sitting/SittingsWindow.h"
-#include "sitting/SittingDialogs.h"
+#include "saved/SittingsWindow.h"
+#include "saved/SittingDialogs.h"
+
+std::vector<MainAppWindow::Item> MainAppWindow::makeItems()
+{
+    using Place = Item::Place;
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    std::vector<Item> all;
+
+    // GNOME's key for preferences; B and J for the windows named so; Q quits.
+    all.push_back ({ preferencesMenuItemId, "Preferences", Place::first, juce::KeyPress (',', ctrl, 0), "Ctrl+,", false, {}, {} });
+
+    all.push_back ({ bellsMenuItemId, "Bells...", Place::first, juce::KeyPress ('b', ctrl, 0), "Ctrl+B", true,
+                     [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
+                     { return std::make_unique<BellsWindow> (panel.getPlan(), panel.getPlayer(), panel.getTooltips()); }, {} });
+
+    all.push_back ({ journalMenuItemId, "Journal...", Place::first, juce::KeyPress ('j', ctrl, 0), "Ctrl+J", false,
+                     [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
+                     { return std::make_unique<JournalWindow> (panel.getJournal(), panel.getPracticeSettings(), &panel.getTooltips()); }, {} });
+
+    all.push_back ({ sittingsMenuItemId, "Sittings...", Place::afterTheSavedSittings, {}, "", false,
+                     [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
+                     { return std::make_unique<SittingsWindow> (panel.getSavedSittings(), panel.getTooltips()); }, {} });
+
+    all.push_back ({ quitItemId, "", Place::keyOnly, juce::KeyPress ('q', ctrl, 0), "Ctrl+Q", false, {}, {} });
+    return all;
+}
 
 MainAppWindow::MainAppWindow()
     : juce::DocumentWindow (title, juce::Colours::ivory, juce::DocumentWindow::allButtons, true),
+      items (makeItems()),
       menuKeys ([this]
                 {
                     if (auto* bar = dynamic_cast<juce::MenuBarComponent*> (getMenuBarComponent()))
                         bar->showMenu (0);
                 },
+                [this] (const juce::KeyPress& key) -> std::optional<int>
+                {
+                    for (const auto& item : items)
+                        if (item.key.isValid() && item.key == key)
+                            return item.menuItemId;
+
+                    return std::nullopt;
+                },
                 [this] (int menuItemId)
                 {
-                    if (menuItemId == 0)
+                    if (menuItemId == quitItemId)
                         closeButtonPressed();
                     else
                         menuItemSelected (menuItemId, 0);
@@ -31,20 +65,14 @@ MainAppWindow::MainAppWindow()
     setContentOwned (mainComponent, false);
 
     AppIcon::applyTo (*this);
-
-    // Each feature of a sitting: its menu item and how its window is made.
-    features.push_back ({ bellsMenuItemId, "Bells...", true, false, [] (Sitting& sitting, TooltipsOnHover& tooltips)
-        -> std::unique_ptr<SecondaryWindow> { return std::make_unique<BellsWindow> (sitting, tooltips); }, {} });
-    features.push_back ({ journalMenuItemId, "Journal...", false, false, [] (Sitting& sitting, TooltipsOnHover& tooltips)
-        -> std::unique_ptr<SecondaryWindow> { return std::make_unique<JournalWindow> (sitting.getJournal(), sitting.getPracticeSettings(), &tooltips); }, {} });
-    features.push_back ({ sittingsMenuItemId, "Sittings...", false, true, [] (Sitting& sitting, TooltipsOnHover& tooltips)
-        -> std::unique_ptr<SecondaryWindow> { return std::make_unique<SittingsWindow> (sitting, tooltips); }, {} });
 }
 
 MainAppWindow::~MainAppWindow()
 {
     removeKeyListener (&menuKeys);
-    features.clear();
+
+    for (auto& item : items)
+        item.window.reset();
 
     setMenuBar (nullptr);
     clearContentComponent();
@@ -69,34 +97,33 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
 
     if (topLevelMenuIndex == 0)
     {
-        const auto addItem = [&menu] (int id, const juce::String& text)
+        const auto addItems = [this, &menu] (Item::Place place)
         {
-            juce::PopupMenu::Item item (text);
-            item.itemID = id;
-            item.shortcutKeyDescription = MenuKeys::textFor (id);
-            menu.addItem (item);
+            for (const auto& item : items)
+            {
+                if (item.place != place)
+                    continue;
+
+                juce::PopupMenu::Item line (item.menuText);
+                line.itemID = item.menuItemId;
+                line.shortcutKeyDescription = item.keyText;
+                menu.addItem (line);
+            }
         };
 
-        addItem (preferencesMenuItemId, "Preferences");
-
-        for (const auto& feature : features)
-            if (! feature.afterTheSavedSittings)
-                addItem (feature.menuItemId, feature.menuText);
+        addItems (Item::Place::first);
 
         // The saved sittings, the one in force ticked; none can be chosen while one counts.
         menu.addSeparator();
-        auto& sitting = mainComponent->getSitting();
-        const auto& saved = sitting.getSavedSittings().getAll();
-        const auto inForce = sitting.inForce();
+        const auto& saved = mainComponent->getSavedSittings();
+        const auto inForce = saved.inForceFor (mainComponent->getPlan().get());
 
-        for (int i = 0; i < (int) saved.size(); ++i)
-            menu.addItem (firstSavedSittingMenuItemId + i, saved[(size_t) i].name, ! sitting.isRunning(), i == inForce);
+        for (int i = 0; i < (int) saved.getAll().size(); ++i)
+            menu.addItem (firstSavedSittingMenuItemId + i, saved.getAll()[(size_t) i].name, ! mainComponent->isRunning(), i == inForce);
 
         menu.addItem (saveSittingMenuItemId, "Save as a sitting...", true, false);
 
-        for (const auto& feature : features)
-            if (feature.afterTheSavedSittings)
-                addItem (feature.menuItemId, feature.menuText);
+        addItems (Item::Place::afterTheSavedSittings);
     }
 
     return menu;
@@ -104,34 +131,37 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
 
 void MainAppWindow::menuItemSelected (int menuItemID, int)
 {
-    if (menuItemID == preferencesMenuItemId && mainComponent != nullptr)
+    if (mainComponent == nullptr)
+        return;
+
+    if (menuItemID == preferencesMenuItemId)
         mainComponent->showPreferences();
-    else if (featureFor (menuItemID) != nullptr)
+    else if (auto* item = itemFor (menuItemID); item != nullptr && item->makeWindow != nullptr)
         showFeatureWindow (menuItemID);
-    else if (menuItemID == saveSittingMenuItemId && mainComponent != nullptr)
-        SittingDialogs::askToSave (mainComponent->getSitting(), *this);
-    else if (menuItemID >= firstSavedSittingMenuItemId && mainComponent != nullptr)
-        mainComponent->getSitting().choose (menuItemID - firstSavedSittingMenuItemId);
+    else if (menuItemID == saveSittingMenuItemId)
+        SittingDialogs::askToSave (mainComponent->getSavedSittings(), mainComponent->getPlan(), *this);
+    else if (menuItemID >= firstSavedSittingMenuItemId && ! mainComponent->isRunning())
+        mainComponent->getSavedSittings().choose (menuItemID - firstSavedSittingMenuItemId, mainComponent->getPlan());
 }
 
-MainAppWindow::Feature* MainAppWindow::featureFor (int menuItemId)
+MainAppWindow::Item* MainAppWindow::itemFor (int menuItemId)
 {
-    for (auto& feature : features)
-        if (feature.menuItemId == menuItemId)
-            return &feature;
+    for (auto& item : items)
+        if (item.menuItemId == menuItemId)
+            return &item;
 
     return nullptr;
 }
 
 SecondaryWindow& MainAppWindow::getFeatureWindow (int menuItemId)
 {
-    auto* feature = featureFor (menuItemId);
-    jassert (feature != nullptr);
+    auto* item = itemFor (menuItemId);
+    jassert (item != nullptr && item->makeWindow != nullptr);
 
-    if (feature->window == nullptr)
-        feature->window = feature->makeWindow (mainComponent->getSitting(), mainComponent->getTooltips());
+    if (item->window == nullptr)
+        item->window = item->makeWindow (*mainComponent);
 
-    return *feature->window;
+    return *item->window;
 }
 
 BellsWindow& MainAppWindow::getBellsWindow()
@@ -146,8 +176,8 @@ JournalWindow& MainAppWindow::getJournalWindow()
 
 void MainAppWindow::showFeatureWindow (int menuItemId)
 {
-    if (featureFor (menuItemId)->pausesASitting)
-        mainComponent->getSitting().requestPause();
+    if (itemFor (menuItemId)->pausesASitting)
+        mainComponent->pauseIfRunning();
 
     showAbove (getFeatureWindow (menuItemId));
 }

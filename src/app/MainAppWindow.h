@@ -7,8 +7,6 @@ class MainComponent;
 class JournalWindow;
 class BellsWindow;
 class SecondaryWindow;
-class Sitting;
-class TooltipsOnHover;
 
 // The program's main window: title bar, the one-menu menu bar and the timer panel.
 // Every key that reaches the window itself is handed on to the panel.
@@ -24,6 +22,7 @@ public:
     static constexpr int saveSittingMenuItemId = 8195;
     static constexpr int sittingsMenuItemId = 8196;
     static constexpr int firstSavedSittingMenuItemId = 8300;   // then one for each saved sitting
+    static constexpr int quitItemId = 0;                       // a key only: the menu has no such item
 
     MainAppWindow();
     ~MainAppWindow() override;
@@ -39,8 +38,8 @@ public:
 
     MainComponent* getMainComponent() const noexcept { return mainComponent; }
 
-    // The window of a feature of the sitting, made the first time it is asked for, so a
-    // person who never looks pays nothing for it.
+    // The window of a feature, made the first time it is asked for, so a person who never
+    // looks pays nothing for it.
     SecondaryWindow& getFeatureWindow (int menuItemId);
     BellsWindow& getBellsWindow();
     JournalWindow& getJournalWindow();
@@ -50,28 +49,35 @@ public:
     void showFeatureWindow (int menuItemId);
 
 private:
-    // A feature's item after "Preferences" in the menu, and its window.
-    struct Feature
+    // A line of the menu, or a key that chooses something without one.
+    struct Item
     {
+        enum class Place { first, afterTheSavedSittings, keyOnly };
+
         int menuItemId;
         const char* menuText;
-        bool pausesASitting;
-        bool afterTheSavedSittings;
-        std::function<std::unique_ptr<SecondaryWindow> (Sitting&, TooltipsOnHover&)> makeWindow;
+        Place place;
+        juce::KeyPress key;              // none: no shortcut
+        const char* keyText;             // as the menu shows it
+        bool pausesASitting = false;
+
+        // A feature's window, made from the panel's models; none for an item of the window's own.
+        std::function<std::unique_ptr<SecondaryWindow> (MainComponent&)> makeWindow;
         std::unique_ptr<SecondaryWindow> window;
     };
 
-    Feature* featureFor (int menuItemId);
+    static std::vector<Item> makeItems();
+    Item* itemFor (int menuItemId);
     void showAbove (juce::DialogWindow&);
 
     MainComponent* mainComponent = nullptr; // owned as the content component
 
-    // After the window's own listener, so the panel sees every key first.
-    MenuKeys menuKeys;
+    // In menu order. Their windows work on the panel's models and play through its player, so
+    // they go before the panel.
+    std::vector<Item> items;
 
-    // In menu order. They work on the panel's sitting and play through its player, so they
-    // go before the panel.
-    std::vector<Feature> features;
+    // Added after the window's own listener, so it is asked first (JUCE asks the newest first).
+    MenuKeys menuKeys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
 };

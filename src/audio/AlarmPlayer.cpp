@@ -65,12 +65,14 @@ bool AlarmPlayer::load (const juce::File& file)
     return true;
 }
 
-void AlarmPlayer::play()
+void AlarmPlayer::ring (const Bell& bell)
 {
-    ring (Bell {});
+    strike (bell);
+    ++ringsAskedFor;
+    sendSynchronousChangeMessage();
 }
 
-void AlarmPlayer::ring (const Bell& bell)
+void AlarmPlayer::strike (const Bell& bell)
 {
     output.wake();
     voices.ring (bell);
@@ -113,15 +115,13 @@ void AlarmPlayer::outputRuns()
     if (! hadOutput)
     {
         hadOutput = true;
-
-        if (onFirstOutput != nullptr)
-            onFirstOutput();
+        sendSynchronousChangeMessage();
     }
 
     // Owed as a whole: its strikes start over with the first.
     if (ledger.isOwed() && hasFile())
     {
         voices.clearPendingStrikes();
-        ring (lastBell);
+        strike (lastBell);
     }
 }

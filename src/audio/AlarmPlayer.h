@@ -14,8 +14,10 @@
 // the strike voices (StrikeVoices) join the mixer.
 //
 // The player itself rings bells and keeps the ledger of what was heard: a ring that falls
-// while nothing can sound is played when sound returns, as a whole.
-class AlarmPlayer final : private OutputKeeper::Player
+// while nothing can sound is played when sound returns, as a whole. Its listeners hear of each
+// bell asked for and of the first output that runs, at once.
+class AlarmPlayer final : public juce::ChangeBroadcaster,
+                          private OutputKeeper::Player
 {
 public:
     static constexpr const char* deviceSettingsTitle = "Audio Settings";
@@ -32,20 +34,23 @@ public:
     // the audio and read-ahead threads off freed objects. The destructor calls it too.
     void close();
 
-    // Called once, the first time an output runs after open() found none.
-    std::function<void()> onFirstOutput;
+    // Whether an output has run since open(); told to the listeners when open() found none
+    // and one runs later.
+    bool hasHadOutput() const noexcept  { return hadOutput; }
+
+    // How many bells were asked for: each ring() counts, a ring owed and played later does not.
+    int getRingsAskedFor() const noexcept  { return ringsAskedFor; }
 
     // Swaps in another file; false when it cannot be read, and then nothing is loaded.
     bool load (const juce::File&);
     bool hasFile() const noexcept    { return readerSource != nullptr; }
 
-    // Plays the file once from its start; asked again while it sounds, it starts again.
-    void play();
     void stop();
     bool isPlaying() const override;
 
     // Rings a bell: its first strike now, the others at its gap. A bell that cannot be heard
-    // now is owed as a whole, like a plain ring.
+    // now is owed as a whole. The alarm as it is, once from its start, is Bell {}; asked again
+    // while it sounds, it starts again.
     void ring (const Bell&);
 
     // How many strikes of one bell may sound at once (1-3); each takes a voice kept ready.
@@ -84,6 +89,7 @@ public:
     juce::AudioTransportSource& getTransport() noexcept     { return transportSource; }
 
 private:
+    void strike (const Bell&);
     bool isBusy() const override;
     void outputLost() override;
     void outputRuns() override;
@@ -98,9 +104,10 @@ private:
 
     Bell lastBell;
     bool hadOutput = false;
+    int ringsAskedFor = 0;
     RingLedger ledger;
 
-    // Goes first: it is the device's callback, in front of the chain above.
+    // Declared last, so it goes first: it is the device's callback, in front of the chain above.
     OutputKeeper output { deviceManager, sourcePlayer, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlarmPlayer)

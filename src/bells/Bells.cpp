@@ -1,15 +1,9 @@
 #include "bells/Bells.h"
 #include "bells/BellSchedule.h"
 
-Bells::Bells (juce::PropertySet& practiceSettings)
-    : settings (practiceSettings),
-      practice (BellSettings::read (practiceSettings))
+bool Bells::prepare (const BellSettings::Practice& bells, AlarmPlayer& player)
 {
-}
-
-bool Bells::prepare (AlarmPlayer& player)
-{
-    practice = read();
+    practice = bells;
     player.setStrikeVoices (juce::jmax (practice.startStrikes, practice.intervalStrikes, practice.endStrikes));
 
     if (triedIntervalFile == practice.intervalFile)
@@ -36,9 +30,9 @@ void Bells::sittingReset()
     heardUpTo = 0.0;
 }
 
-void Bells::readSchedule (int meditationLength)
+void Bells::readSchedule (const BellSettings::Practice& bells, int meditationLength)
 {
-    practice = read();
+    practice = bells;
     meditationSeconds = meditationLength;
     moments = BellSchedule::moments (practice.intervalEverySeconds, practice.intervalTimes, meditationSeconds,
                                      practice.intervalStrikes, practice.strikeGapSeconds);

@@ -1,7 +1,8 @@
 #include "bells/BellsComponent.h"
+#include "common/DurationText.h"
 #include "access/AccessibleNames.h"
 #include "audio/AlarmFormats.h"
-#include "preferences/IncDecSlider.h"
+#include "common/IncDecSlider.h"
 
 namespace
 {
@@ -14,10 +15,10 @@ namespace
     const auto badTextColour = juce::Colours::red;
 }
 
-BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
-    : bells (b), player (p)
+BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& p)
+    : plan (planToChange), player (p)
 {
-    const auto practice = bells.read();
+    const auto practice = plan.getBells();
 
     const auto addLabel = [this] (const juce::String& name, const juce::String& text)
     {
@@ -69,7 +70,7 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
     };
 
     everyLabel = addLabel ("everyLabel", "every");
-    everyEditor = addEditor ("every", BellSettings::formatEvery (practice.intervalEverySeconds),
+    everyEditor = addEditor ("every", DurationText::typed (practice.intervalEverySeconds),
                              "minutes, or minutes:seconds; empty for none");
     timesLabel = addLabel ("timesLabel", "min, and at");
     timesEditor = addEditor ("at", BellSettings::formatMoments (practice.intervalTimes),
@@ -90,18 +91,26 @@ BellsComponent::BellsComponent (Bells& b, AlarmPlayer& p)
     gap = addSlider ("Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s");
 
     openEndedBox.setTooltip ("tick for a sitting without a set end: the time sat counts up, and the reset bar ends it with the end bell");
-    openEndedBox.setToggleState (BellSettings::isOpenEnded (bells.getSettings()), juce::dontSendNotification);
+    openEndedBox.setToggleState (plan.isOpenEnded(), juce::dontSendNotification);
     openEndedBox.onClick = [this]
     {
-        if (onOpenEndedChange != nullptr)
-            onOpenEndedChange (openEndedBox.getToggleState());
+        const juce::ScopedValueSetter<bool> here (changing, true);
+        plan.setOpenEnded (openEndedBox.getToggleState());
     };
     addAndMakeVisible (openEndedBox);
+
+    plan.addChangeListener (this);
+}
+
+void BellsComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    if (! changing)
+        showSettings();
 }
 
 void BellsComponent::showSettings()
 {
-    const auto practice = bells.read();
+    const auto practice = plan.getBells();
     const int strikeValues[] { practice.startStrikes, practice.intervalStrikes, practice.endStrikes };
     const int volumeValues[] { practice.startVolume, practice.intervalVolume, practice.endVolume };
 
@@ -112,18 +121,19 @@ void BellsComponent::showSettings()
     }
 
     gap->setValue (practice.strikeGapSeconds, juce::dontSendNotification);
-    everyEditor->setText (BellSettings::formatEvery (practice.intervalEverySeconds), false);
+    everyEditor->setText (DurationText::typed (practice.intervalEverySeconds), false);
     timesEditor->setText (BellSettings::formatMoments (practice.intervalTimes), false);
     mark (*everyEditor, false);
     mark (*timesEditor, false);
     soundChooser->setCurrentFile (juce::File::isAbsolutePath (practice.intervalFile) ? juce::File (practice.intervalFile)
                                                                                     : juce::File(),
                                   false, juce::dontSendNotification);
-    openEndedBox.setToggleState (BellSettings::isOpenEnded (bells.getSettings()), juce::dontSendNotification);
+    openEndedBox.setToggleState (plan.isOpenEnded(), juce::dontSendNotification);
 }
 
 BellsComponent::~BellsComponent()
 {
+    plan.removeChangeListener (this);
     soundChooser->removeListener (this);
 }
 
@@ -141,35 +151,39 @@ void BellsComponent::mark (juce::TextEditor& editor, bool bad)
     editor.repaint();
 }
 
-void BellsComponent::changed()
+void BellsComponent::change (const std::function<void (BellSettings::Practice&)>& edit)
 {
-    if (onChange != nullptr)
-        onChange();
+    auto bells = plan.getBells();
+    edit (bells);
+
+    const juce::ScopedValueSetter<bool> here (changing, true);
+    plan.setBells (bells);
 }
 
 //==============================================================================
 void BellsComponent::sliderValueChanged (juce::Slider* slider)
 {
-    const auto store = [this, slider] (const BellSettings::Number& number)
+    const auto value = juce::roundToInt (slider->getValue());
+
+    change ([&] (BellSettings::Practice& p)
     {
-        bells.getSettings().setValue (number.key, juce::String (juce::roundToInt (slider->getValue())));
-    };
+        int* const strikeValues[] { &p.startStrikes, &p.intervalStrikes, &p.endStrikes };
+        int* const volumeValues[] { &p.startVolume, &p.intervalVolume, &p.endVolume };
 
-    for (int row = 0; row < 3; ++row)
-    {
-        if (slider == strikes[row].get()) store (*strikeKeys[row]);
-        if (slider == volumes[row].get()) store (*volumeKeys[row]);
-    }
+        for (int row = 0; row < 3; ++row)
+        {
+            if (slider == strikes[row].get()) *strikeValues[row] = value;
+            if (slider == volumes[row].get()) *volumeValues[row] = value;
+        }
 
-    if (slider == gap.get())
-        store (BellSettings::strikeGapSeconds);
-
-    changed();
+        if (slider == gap.get())
+            p.strikeGapSeconds = value;
+    });
 }
 
 void BellsComponent::buttonClicked (juce::Button* button)
 {
-    const auto practice = bells.read();
+    const auto practice = plan.getBells();
     const Bell rowBells[] { practice.startBell(), practice.intervalBell(), practice.endBell() };
 
     for (int row = 0; row < 3; ++row)
@@ -187,7 +201,7 @@ void BellsComponent::textEditorTextChanged (juce::TextEditor& editor)
         mark (editor, ! every.has_value());
 
         if (every.has_value())
-            bells.getSettings().setValue (BellSettings::intervalEverySeconds.key, juce::String (*every));
+            change ([&] (BellSettings::Practice& p) { p.intervalEverySeconds = *every; });
     }
     else if (&editor == timesEditor.get())
     {
@@ -195,18 +209,14 @@ void BellsComponent::textEditorTextChanged (juce::TextEditor& editor)
         mark (editor, ! moments.has_value());
 
         if (moments.has_value())
-            bells.getSettings().setValue (BellSettings::intervalTimesKey, BellSettings::storedTimes (*moments));
+            change ([&] (BellSettings::Practice& p) { p.intervalTimes = *moments; });
     }
-
-    changed();
 }
 
 void BellsComponent::filenameComponentChanged (juce::FilenameComponent*)
 {
     const auto file = soundChooser->getCurrentFile();
-    bells.getSettings().setValue (BellSettings::intervalFileKey, file == juce::File() ? juce::String()
-                                                                                     : file.getFullPathName());
-    changed();
+    change ([&] (BellSettings::Practice& p) { p.intervalFile = file == juce::File() ? juce::String() : file.getFullPathName(); });
 }
 
 //==============================================================================

@@ -1,30 +1,24 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "bells/Bells.h"
+#include "plan/SittingPlan.h"
+#include "audio/AlarmPlayer.h"
 #include "access/FocusRing.h"
 
 // The Bells panel: for the start, interval and end bells their strikes, volume and a play
-// button; when the interval bells fall and their sound; the time between strikes. Every change
-// is stored in Practice.settings at once (the file is written a few seconds later) and handed
-// to `onChange`, which readies the player.
+// button; when the interval bells fall and their sound; the time between strikes; whether the
+// sitting is open-ended. Every change goes to the plan at once (Practice.settings is written a
+// few seconds later), and it shows the plan as set from elsewhere.
 class BellsComponent final : public juce::Component,
+                             private juce::ChangeListener,
                              private juce::Slider::Listener,
                              private juce::Button::Listener,
                              private juce::TextEditor::Listener,
                              private juce::FilenameComponentListener
 {
 public:
-    BellsComponent (Bells&, AlarmPlayer&);
+    BellsComponent (SittingPlan&, AlarmPlayer&);
     ~BellsComponent() override;
-
-    std::function<void()> onChange;
-
-    // The open-ended tick box was changed by the person.
-    std::function<void (bool)> onOpenEndedChange;
-
-    // Shows the bells as the settings now hold them (set anew from elsewhere), telling no one.
-    void showSettings();
 
     void resized() override;
 
@@ -43,16 +37,23 @@ public:
     static bool isMarked (const juce::TextEditor&);
 
 private:
+    // Shows the plan's bells as they are now, telling no one.
+    void showSettings();
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    // One value of the bells changed here.
+    void change (const std::function<void (BellSettings::Practice&)>&);
+
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
     void textEditorTextChanged (juce::TextEditor&) override;
     void filenameComponentChanged (juce::FilenameComponent*) override;
 
     void mark (juce::TextEditor&, bool bad);
-    void changed();
 
-    Bells& bells;
+    SittingPlan& plan;
     AlarmPlayer& player;
+    bool changing = false;   // the plan is told of a change made here: it is shown already
 
     std::unique_ptr<juce::Label> strikesHeader, volumeHeader, everyLabel, timesLabel, soundLabel, gapLabel;
     std::unique_ptr<juce::Label> rowLabels[3];

@@ -1,27 +1,22 @@
 #pragma once
 
 #include "desktop/SecondaryWindow.h"
-#include "sitting/Sitting.h"
+#include "plan/SittingPlan.h"
+#include "audio/AlarmPlayer.h"
 
 class BellsComponent;
 
-// The Bells window: the Bells panel, working on the sitting's bells; each change readies the
-// sitting's player.
-class BellsWindow final : public SecondaryWindow,
-                          private Sitting::Listener
+// The Bells window: the Bells panel, on the plan's bells, playing them through the player.
+class BellsWindow final : public SecondaryWindow
 {
 public:
     static constexpr const char* title = "Bells";
 
-    BellsWindow (Sitting&, TooltipsOnHover&);
-    ~BellsWindow() override;
+    BellsWindow (SittingPlan&, AlarmPlayer&, TooltipsOnHover&);
 
     BellsComponent& getBellsComponent() noexcept { return *bellsComponent; }
 
 private:
-    void settingsReplaced() override;
-
-    Sitting& sitting;
     BellsComponent* bellsComponent = nullptr; // owned as the content component
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BellsWindow)

@@ -1,30 +1,11 @@
 #include "journal/JournalText.h"
+#include "common/DurationText.h"
 #include <ctime>
 #include <locale.h>
 
-juce::String JournalText::clock (int seconds)
-{
-    const auto two = [] (int v) { return juce::String (v).paddedLeft ('0', 2); };
-
-    if (seconds >= 3600)
-        return juce::String (seconds / 3600) + ":" + two (seconds / 60 % 60) + ":" + two (seconds % 60);
-
-    return juce::String (seconds / 60) + ":" + two (seconds % 60);
-}
-
-juce::String JournalText::hoursAndMinutes (int seconds)
-{
-    const auto minutes = seconds / 60;
-
-    if (minutes < 60)
-        return juce::String (minutes) + " min";
-
-    return juce::String (minutes / 60) + " h " + juce::String (minutes % 60).paddedLeft ('0', 2) + " min";
-}
-
 juce::String JournalText::total (int seconds, int sittings)
 {
-    return hoursAndMinutes (seconds) + "\n" + juce::String (sittings)
+    return DurationText::hoursAndMinutes (seconds) + "\n" + juce::String (sittings)
          + (sittings == 1 ? " sitting" : " sittings");
 }
 
@@ -41,7 +22,7 @@ juce::String JournalText::calendarDescription (const JournalSummary::Summary& su
     }
 
     return "Sat on " + juce::String (daysSat) + " of " + juce::String (days) + " days, "
-         + hoursAndMinutes (minutes * 60) + " in all";
+         + DurationText::hoursAndMinutes (minutes * 60) + " in all";
 }
 
 juce::String JournalText::sittingLine (const JournalEntry& entry)
@@ -63,10 +44,10 @@ juce::String JournalText::sittingLine (const JournalEntry& entry)
         strftime (when, sizeof (when), "%Y-%m-%d %H:%M:%S", &local);
     }
 
-    const auto sat = juce::String (juce::CharPointer_UTF8 (when)) + "   " + clock (entry.satSeconds);
+    const auto sat = juce::String (juce::CharPointer_UTF8 (when)) + "   " + DurationText::clock (entry.satSeconds);
 
     if (entry.plannedSeconds == 0)
         return sat + " (open-ended)";
 
-    return sat + " of " + clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
+    return sat + " of " + DurationText::clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
 }

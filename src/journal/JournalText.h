@@ -10,14 +10,8 @@ namespace JournalText
     // "12/16/26 07:30:05   45:12 (open-ended)" for a sitting without an end.
     juce::String sittingLine (const JournalEntry&);
 
-    // "3 h 05 min", "25 min".
-    juce::String hoursAndMinutes (int seconds);
-
     // "1 h 05 min" over "3 sittings"
     juce::String total (int seconds, int sittings);
-
-    // "12:30" for 750 seconds, "1:05:00" past an hour.
-    juce::String clock (int seconds);
 
     // The calendar as a screen reader says it: "Sat on 5 of 80 days, 2 h 20 min in all".
     juce::String calendarDescription (const JournalSummary::Summary&);

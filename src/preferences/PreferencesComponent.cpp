@@ -1,9 +1,9 @@
 #include "preferences/PreferencesComponent.h"
 #include "access/AccessibleNames.h"
-#include "preferences/DurationText.h"
+#include "common/DurationText.h"
 #include "preferences/PreferencesLayout.h"
-#include "preferences/IncDecSlider.h"
-#include "preferences/SettingsFile.h"
+#include "common/IncDecSlider.h"
+#include "common/SettingsFile.h"
 #include "audio/AlarmFormats.h"
 #include "desktop/Fonts.h"
 
@@ -87,7 +87,7 @@ PreferencesComponent::PreferencesComponent()
 
     // Without an output now, the stored alarm is read when one first runs: a person sees one
     // box at start-up, and the bell rings once the sound server is up.
-    alarmPlayer.onFirstOutput = [this] { chooseStoredAlarm(); };
+    alarmPlayer.addChangeListener (this);
     const auto error = alarmPlayer.open();
 
     if (error.isNotEmpty())
@@ -105,6 +105,7 @@ PreferencesComponent::~PreferencesComponent()
     fileChooser->removeListener (this);
 
     alarmPlayer.close();
+    alarmPlayer.removeChangeListener (this);
     alarmPlayer.getTransport().removeChangeListener (this);
 
     // The children, last created first.
@@ -166,18 +167,19 @@ void PreferencesComponent::setMeditationSeconds (int totalSeconds)
     storeSlider (*hours, SettingsFile::hours);
 }
 
-std::array<int, 5> PreferencesComponent::getDurations() const
+Durations PreferencesComponent::getDurations() const
 {
     return { (int) preMinutes->getValue(), (int) preSeconds->getValue(), (int) hours->getValue(),
              (int) minutes->getValue(), (int) seconds->getValue() };
 }
 
-void PreferencesComponent::setDurations (const std::array<int, 5>& values)
+void PreferencesComponent::setDurations (const Durations& d)
 {
-    juce::Slider* const sliders[] { preMinutes.get(), preSeconds.get(), hours.get(), minutes.get(), seconds.get() };
-
-    for (size_t i = 0; i < values.size(); ++i)
-        sliders[i]->setValue ((double) values[i], juce::sendNotificationSync);
+    preMinutes->setValue ((double) d.leadInMinutes, juce::sendNotificationSync);
+    preSeconds->setValue ((double) d.leadInSeconds, juce::sendNotificationSync);
+    hours->setValue ((double) d.hours, juce::sendNotificationSync);
+    minutes->setValue ((double) d.minutes, juce::sendNotificationSync);
+    seconds->setValue ((double) d.seconds, juce::sendNotificationSync);
 }
 
 bool PreferencesComponent::consumeSettingsChanged()
@@ -201,6 +203,8 @@ void PreferencesComponent::sliderValueChanged (juce::Slider* slider)
 //==============================================================================
 void PreferencesComponent::chooseStoredAlarm()
 {
+    storedAlarmChosen = true;
+
     const auto path = getSettings().getValue (SettingsFile::alarmFileKey,
                                               juce::File::getCurrentWorkingDirectory().getFullPathName()
                                                   + "/" + SettingsFile::defaultAlarmName);
@@ -211,25 +215,7 @@ void PreferencesComponent::chooseStoredAlarm()
 
 void PreferencesComponent::playAlarm()
 {
-    ringBell (Bell {});
-}
-
-void PreferencesComponent::ringBell (const Bell& bell)
-{
-    alarmPlayer.ring (bell);
-
-    if (onAlarm != nullptr)
-        onAlarm();
-}
-
-void PreferencesComponent::sittingRuns (double secondsToNextBell)
-{
-    alarmPlayer.setNextBell (secondsToNextBell);
-}
-
-void PreferencesComponent::sittingStopped()
-{
-    alarmPlayer.setNextBell (std::nullopt);
+    alarmPlayer.ring (Bell {});
 }
 
 void PreferencesComponent::windowShown (bool isShown)
@@ -254,8 +240,11 @@ void PreferencesComponent::buttonClicked (juce::Button* button)
         alarmPlayer.showDeviceSettings (*this);
 }
 
-void PreferencesComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+void PreferencesComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == &alarmPlayer && alarmPlayer.hasHadOutput() && ! storedAlarmChosen)
+        chooseStoredAlarm();
+
     updatePlayButtons();
 }
 

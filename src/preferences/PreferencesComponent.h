@@ -2,8 +2,9 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include "audio/AlarmPlayer.h"
-#include "preferences/SettingsFile.h"
-#include "preferences/SettingsStore.h"
+#include "common/SettingsFile.h"
+#include "common/SettingsStore.h"
+#include "plan/DurationSettings.h"
 #include "access/FocusRing.h"
 
 // The preferences panel: the five duration sliders stored in the settings file, the alarm
@@ -12,7 +13,8 @@ class PreferencesComponent final : public juce::Component,
                                    public juce::Button::Listener,
                                    public juce::FilenameComponentListener,
                                    public juce::ChangeListener,
-                                   public juce::Slider::Listener
+                                   public juce::Slider::Listener,
+                                   public DurationSettings
 {
 public:
     // The titles of its two warning boxes.
@@ -33,26 +35,18 @@ public:
 
     int getLeadInSeconds() const;
     int getMeditationSeconds() const;
-    void setMeditationSeconds (int totalSeconds);
+    void setMeditationSeconds (int totalSeconds) override;
 
-    // The five sliders in SettingsFile::durations order; set as if each had been moved.
-    std::array<int, 5> getDurations() const;
-    void setDurations (const std::array<int, 5>&);
+    // The five sliders; set as if each had been moved.
+    Durations getDurations() const override;
+    void setDurations (const Durations&) override;
     bool consumeSettingsChanged();
 
     void playAlarm();
-    void ringBell (const Bell&);
     void updatePlayButtons();
 
-    // A sitting runs, its next bell this many seconds away (told on every tick): the alarm
-    // player keeps an output running around each bell and lets it rest between them. When the
-    // sitting is paused or over, and the window is closed, the output may rest.
-    void sittingRuns (double secondsToNextBell);
-    void sittingStopped();
+    // While the window is open the alarm may be played at any moment: the output stays ready.
     void windowShown (bool isShown);
-
-    // Called each time the alarm is started, so a caller can tell that it rang.
-    std::function<void()> onAlarm;
 
     // For the window's tests and the audio tests.
     juce::FilenameComponent& getFileChooser() noexcept      { return *fileChooser; }
@@ -77,6 +71,7 @@ private:
     std::unique_ptr<juce::Slider> preMinutes, preSeconds, hours, minutes, seconds;
 
     bool settingsChanged = true;
+    bool storedAlarmChosen = false;
 
     std::unique_ptr<juce::Label> instructionsLabel, fileLabel, preTimerLabel, timerLabel, authorLabel;
 

@@ -29,15 +29,3 @@ int  PreferencesWindow::getMeditationSeconds()              { return preferences
 void PreferencesWindow::setMeditationSeconds (int seconds)  { preferencesComponent->setMeditationSeconds (seconds); }
 bool PreferencesWindow::consumeSettingsChanged()            { return preferencesComponent->consumeSettingsChanged(); }
 void PreferencesWindow::playAlarm()                         { preferencesComponent->playAlarm(); }
-void PreferencesWindow::ringBell (const Bell& bell)         { preferencesComponent->ringBell (bell); }
-AlarmPlayer& PreferencesWindow::getAlarmPlayer()            { return preferencesComponent->getAlarmPlayer(); }
-std::array<int, 5> PreferencesWindow::getDurations()        { return preferencesComponent->getDurations(); }
-void PreferencesWindow::setDurations (const std::array<int, 5>& values) { preferencesComponent->setDurations (values); }
-
-void PreferencesWindow::nextBellIn (std::optional<double> secondsAway)
-{
-    if (secondsAway.has_value())
-        preferencesComponent->sittingRuns (*secondsAway);
-    else
-        preferencesComponent->sittingStopped();
-}

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "desktop/SecondaryWindow.h"
-#include "audio/BellOutput.h"
-#include "preferences/DurationSettings.h"
 
 class PreferencesComponent;
 
 // The non-modal window around the preferences panel. Created hidden once and never rebuilt:
 // closing only hides it, so the panel, its settings and its audio stay alive. The timer panel
-// reaches the preferences only through the forwarding operations below.
-class PreferencesWindow final : public SecondaryWindow,
-                                public BellOutput,
-                                public DurationSettings
+// reaches the preferences through the forwarding operations below; the sitting's models reach
+// the panel itself.
+class PreferencesWindow final : public SecondaryWindow
 {
 public:
     static constexpr const char* title = "Preferences";
@@ -26,11 +23,6 @@ public:
     void setMeditationSeconds (int totalSeconds);
     bool consumeSettingsChanged();
     void playAlarm();
-    void ringBell (const Bell&) override;
-    void nextBellIn (std::optional<double> secondsAway) override;
-    AlarmPlayer& getAlarmPlayer() override;
-    std::array<int, 5> getDurations() override;
-    void setDurations (const std::array<int, 5>&) override;
 
     PreferencesComponent& getPreferencesComponent() noexcept { return *preferencesComponent; }
 

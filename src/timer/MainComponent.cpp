@@ -2,6 +2,7 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
 #include "desktop/Fonts.h"
+#include "common/DurationText.h"
 
 namespace
 {
@@ -38,8 +39,10 @@ MainComponent::MainComponent (Clock clockToUse)
     styleButton (*resetButton, "click here to reset the timer");
 
     preferencesWindow = std::make_unique<PreferencesWindow>();
-    sitting = std::make_unique<Sitting> (countdown, *preferencesWindow, *preferencesWindow);
-    sitting->addListener (this);
+    auto& preferences = preferencesWindow->getPreferencesComponent();
+    plan = std::make_unique<SittingPlan> (preferences, practiceSettings.get());
+    sitting = std::make_unique<Sitting> (countdown, preferences.getAlarmPlayer(), *plan, journal);
+    plan->addChangeListener (this);
 
     // The buttons of both windows show their tips while the mouse is over them.
     tooltipWindow.watch (*this);
@@ -47,7 +50,7 @@ MainComponent::MainComponent (Clock clockToUse)
 
     addKeyListener (this);
     resetCountdown();
-    sitting->bellsChanged();
+    readyBells();
 }
 
 MainComponent::~MainComponent()
@@ -55,8 +58,9 @@ MainComponent::~MainComponent()
     removeKeyListener (this);
 
     // Quitting in the middle of a sitting, running or paused, keeps what was sat.
-    sitting->removeListener (this);
+    plan->removeChangeListener (this);
     sitting.reset();
+    plan.reset();
 
     resetButton.reset();
     startStopButton.reset();
@@ -96,7 +100,7 @@ bool MainComponent::isRunning() const
 
 void MainComponent::showMeditationTime()
 {
-    timeLabel->showText (formatTime (sitting->shownTenths()));
+    timeLabel->showText (DurationText::formatTime (sitting->shownTenths()));
     describeTime();
 }
 
@@ -104,11 +108,18 @@ void MainComponent::describeTime()
 {
     // Read by a screen reader when the person asks (where-am-I), never sent on a tick.
     const auto leadInLeft = isRunning() && countdown.leadInRemaining > 0 ? Countdown::displayTenths (countdown.leadInRemaining) : 0;
-    startStopButton->setDescription (spokenTime (sitting->shownTenths(), sitting->countsUp(), leadInLeft));
+    startStopButton->setDescription (DurationText::spoken (sitting->shownTenths(), sitting->countsUp(), leadInLeft));
+}
+
+AlarmPlayer& MainComponent::getPlayer() noexcept
+{
+    return preferencesWindow->getPreferencesComponent().getAlarmPlayer();
 }
 
 void MainComponent::resetCountdown()
 {
+    runPlan = plan->get();
+
     // Told first: a sitting in progress is recorded as it stood.
     const auto meditationSeconds = sitting->runLength (preferencesWindow->getMeditationSeconds());
     sitting->reset (meditationSeconds);
@@ -176,7 +187,8 @@ void MainComponent::timerCallback()
                 break;
         }
 
-        sitting->ticked();
+        if (isRunning())
+            sitting->ticked();
 
         // Drawn now, in this tick, rather than at the window's next frame: the count costs one
         // wake-up of the program a tick, not two.
@@ -237,24 +249,37 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     else if (code == juce::KeyPress::upKey)    change = 3600;
     else return false;
 
-    // A set meditation time makes a sitting with an end.
-    sitting->setOpenEnded (false);
-    preferencesWindow->setMeditationSeconds (preferencesWindow->getMeditationSeconds() + change);
-    resetCountdown();
+    // Through the plan, which resets the countdown once the time is set.
+    plan->setMeditationSeconds (preferencesWindow->getMeditationSeconds() + change);
     return true;
 }
 
-void MainComponent::pauseRequested()
+void MainComponent::pauseIfRunning()
 {
     if (isRunning())
         startStopButton->triggerClick();
 }
 
-void MainComponent::resetRequested()
+void MainComponent::readyBells()
 {
+    if (! sitting->bellsChanged())
+        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, PreferencesComponent::fileErrorTitle,
+                                                PreferencesComponent::fileErrorText, "ok");
+}
+
+void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    readyBells();
+
+    // Bells changed alone leave the countdown as it is.
+    const auto now = plan->get();
+
+    if (now.durations == runPlan.durations && now.openEnded == runPlan.openEnded)
+        return;
+
     // A sitting is never reset under a running countdown; the moved sliders are taken now, not
     // again at a later poll that could end a sitting.
-    pauseRequested();
+    pauseIfRunning();
     preferencesWindow->consumeSettingsChanged();
     resetCountdown();
 }
@@ -262,7 +287,7 @@ void MainComponent::resetRequested()
 void MainComponent::showPreferences()
 {
     // The posted click arrives once the window is visible, so the timer keeps polling.
-    pauseRequested();
+    pauseIfRunning();
 
     preferencesWindow->centreAroundComponent (this, 420, 270);
     preferencesWindow->setVisible (true);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "timer/Countdown.h"
+#include "countdown/Countdown.h"
 #include "timer/TimeLabel.h"
 #include "desktop/TooltipsOnHover.h"
+#include "common/SettingsFile.h"
+#include "common/SettingsStore.h"
+#include "plan/SittingPlan.h"
+#include "journal/Journal.h"
+#include "saved/SavedSittingStore.h"
 #include "sitting/Sitting.h"
 #include "access/FocusRing.h"
 
@@ -12,13 +17,14 @@ class PreferencesWindow;
 // The timer panel: the large time label, the start/stop toggle over the upper nine tenths,
 // the reset bar, and the grey band of the lead-in. Owns the countdown and the preferences
 // window; one 100 ms timer drives the countdown and, while the preferences are open, picks up
-// changed durations. Everything else a sitting does is the sitting model's, told of each step
-// of the countdown.
+// changed durations. It also owns what the other windows work on: the plan for the next
+// sitting, the journal and the saved sittings; and the sitting that runs, told each step of
+// the countdown.
 class MainComponent final : public juce::Component,
                             public juce::Timer,
                             public juce::Button::Listener,
                             public juce::KeyListener,
-                            private Sitting::Listener
+                            private juce::ChangeListener
 {
 public:
     // The clock the countdown follows; tests hand in one they control.
@@ -41,6 +47,12 @@ public:
     void pauseCountdown();
     void showPreferences();
 
+    // Whether the countdown runs: the start/stop toggle's state.
+    bool isRunning() const;
+
+    // Before a window that changes what a sitting does.
+    void pauseIfRunning();
+
     // For the window's owner and for tests.
     juce::Label& getTimeLabel() noexcept                  { return *timeLabel; }
     juce::TextButton& getStartStopButton() noexcept       { return *startStopButton; }
@@ -49,15 +61,20 @@ public:
     TooltipsOnHover& getTooltips() noexcept               { return tooltipWindow; }
     const CountdownState& getCountdownState() const noexcept { return countdown; }
     Sitting& getSitting() noexcept                        { return *sitting; }
+    SittingPlan& getPlan() noexcept                       { return *plan; }
+    Journal& getJournal() noexcept                        { return journal; }
+    SavedSittingStore& getSavedSittings() noexcept        { return savedSittings; }
+    juce::PropertySet& getPracticeSettings() noexcept     { return practiceSettings.get(); }
+    AlarmPlayer& getPlayer() noexcept;
 
 private:
-    bool isRunning() const;
     void showMeditationTime();
     void describeTime();
 
-    // A window that changes what a sitting does: a running sitting pauses for it.
-    void pauseRequested() override;
-    void resetRequested() override;
+    // The plan changed: the player is readied for its bells, and a countdown no longer what
+    // is set is reset to it.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void readyBells();
 
     Clock clock;
     TooltipsOnHover tooltipWindow;
@@ -68,9 +85,21 @@ private:
 
     CountdownState countdown;
 
+    // ~/.Kalmora/Practice.settings: every setting beyond the preferences.
+    SettingsStore practiceSettings { SettingsFile::practiceOptions() };
+    Journal journal;
+    SavedSittingStore savedSittings;
+
     std::unique_ptr<PreferencesWindow> preferencesWindow;
 
-    // Rings through the preferences' player, so it comes after it and goes before it.
+    // Keeps its durations in the preferences, so it comes after them and goes before them.
+    std::unique_ptr<SittingPlan> plan;
+
+    // What the countdown was last reset to.
+    Plan runPlan;
+
+    // Rings through the preferences' player and records in the journal, so it comes after
+    // both and goes before them.
     std::unique_ptr<Sitting> sitting;
 
     // Over every other child: shows the focused control while the keyboard is in use.

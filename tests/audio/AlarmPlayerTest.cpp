@@ -350,7 +350,7 @@ TEST_F (AlarmPlayerChain, RestsWhileNothingCanRingAndOpensAgainForWhatCan)
     EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
 
     const struct { const char* what; std::function<void()> want, release; } wakers[] = {
-        { "a sitting",       [&] { prefs->sittingRuns (0.0); },   [&] { prefs->sittingStopped(); } },
+        { "a sitting",       [&] { prefs->getAlarmPlayer().setNextBell (0.0); },   [&] { prefs->getAlarmPlayer().setNextBell (std::nullopt); } },
         { "the open window", [&] { prefs->windowShown (true); },  [&] { prefs->windowShown (false); } },
     };
 
@@ -395,7 +395,7 @@ TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach
     ASSERT_TRUE (player.isOutputRunning());
 
     // Started with the output running and the chime a minute away.
-    prefs->sittingRuns (margin + 60.0);
+    prefs->getAlarmPlayer().setNextBell (margin + 60.0);
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 2500)) << "not half a minute later";
     EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
 
@@ -412,7 +412,7 @@ TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach
 
     for (int tick = 0; tick < 25; ++tick)
     {
-        prefs->sittingRuns (margin + 30.0 - tick * 0.1);
+        prefs->getAlarmPlayer().setNextBell (margin + 30.0 - tick * 0.1);
         MessageLoop::run (100);
         ASSERT_EQ (devices.getCurrentAudioDevice(), nullptr) << "ticks far from the bell keep it resting: tick " << tick;
         ASSERT_EQ (capture.seesOutputOf ("Kalmora"), std::optional<bool> (false)) << "tick " << tick;
@@ -420,12 +420,12 @@ TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach
 
     EXPECT_EQ (changes.count, 0) << "opened and closed again between the looks";
 
-    prefs->sittingRuns (margin - 0.05);
+    prefs->getAlarmPlayer().setNextBell (margin - 0.05);
     EXPECT_TRUE (player.isOutputRunning()) << "at once, not at the next check";
 
     for (int tick = 0; tick < 25; ++tick)
     {
-        prefs->sittingRuns (margin - 0.1 - tick * 0.1);
+        prefs->getAlarmPlayer().setNextBell (margin - 0.1 - tick * 0.1);
         MessageLoop::run (100);
         ASSERT_TRUE (player.isOutputRunning()) << "kept open up to the bell: tick " << tick;
     }
@@ -433,7 +433,7 @@ TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach
     // The bell, and the next one far: heard whole before the output rests.
     const auto heardBefore = capture.onsets().size();
     prefs->playAlarm();
-    prefs->sittingRuns (margin + 60.0);
+    prefs->getAlarmPlayer().setNextBell (margin + 60.0);
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isResting(); }, 8000));
 
     const auto onsets = capture.onsets();
@@ -453,7 +453,7 @@ TEST_F (AlarmPlayerChain, InASittingRestsBetweenBellsAndOpensTheMarginBeforeEach
     EXPECT_GT (heardSeconds, fileSeconds - 0.5) << "the bell was cut short: heard " << heardSeconds << " s of " << fileSeconds;
 
     // Paused: the output opened for a play keeps its usual rest delay again.
-    prefs->sittingStopped();
+    prefs->getAlarmPlayer().setNextBell (std::nullopt);
     prefs->playAlarm();
     MessageLoop::run (300);
     prefs->getStopButton().triggerClick();

@@ -133,7 +133,7 @@ TEST (AudioStress, RecoversThroughAFlappingServerWhileRingingAndTearsDownMidReop
             // from its start.
             JackCapture capture (10, own.name);
             capture.follow ("Kalmora");
-            prefs.sittingRuns (0.0);
+            prefs.getAlarmPlayer().setNextBell (0.0);
             ASSERT_TRUE (MessageLoop::runUntil ([&] { return player.isOutputRunning(); }, 5000)) << "flap " << flap;
             ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! player.isPlaying(); }, 3000)) << "flap " << flap;
             MessageLoop::run (600);

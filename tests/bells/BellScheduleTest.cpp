@@ -1,7 +1,7 @@
 // When interval bells ring in a meditation, and what the Bells settings read as.
 #include <gtest/gtest.h>
 #include "bells/BellSchedule.h"
-#include "bells/BellSettings.h"
+#include "plan/BellSettings.h"
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
+#include "support/RingWatch.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
 
@@ -21,16 +22,16 @@ namespace
             prefs.setMeditationSeconds (10);
 
             // Whenever a bell rings: how much of the meditation had been sat.
-            prefs.onAlarm = [this]
+            rings = std::make_unique<RingWatch> (prefs.getAlarmPlayer(), [this]
             {
                 rungAt.push_back (10.0 - juce::Time::highResolutionTicksToSeconds (panel->getCountdownState().meditationRemaining));
-            };
+            });
 
-            panel->getSitting().getPracticeSettings().setValue ("intervalTimes", "3,6");
+            panel->getPracticeSettings().setValue ("intervalTimes", "3,6");
             panel->resetCountdown();
         }
 
-        void TearDown() override { panel.reset(); }
+        void TearDown() override { rings.reset(); panel.reset(); }
 
         void startOrPause()
         {
@@ -53,6 +54,7 @@ namespace
         juce::int64 now = 1000000;
         std::vector<double> rungAt;
         std::unique_ptr<MainComponent> panel;
+        std::unique_ptr<RingWatch> rings;
     };
 }
 

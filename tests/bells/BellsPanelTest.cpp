@@ -182,7 +182,7 @@ TEST_F (BellsPanel, TheBellsAndTheJournalShareOneFileAndAnUnreadableOneIsKept)
 
     window = std::make_unique<MainAppWindow>();
     EXPECT_TRUE (unreadable.existsAsFile()) << "kept beside";
-    EXPECT_EQ (window->getMainComponent()->getSitting().getBells().read().endStrikes, 1) << "what could not be read is not half-read";
+    EXPECT_EQ (window->getMainComponent()->getPlan().getBells().endStrikes, 1) << "what could not be read is not half-read";
 
     window->menuItemSelected (MainAppWindow::bellsMenuItemId, 0);
     panel().getVolume (BellsComponent::startRow).setValue (60.0, juce::sendNotificationSync);

@@ -2,7 +2,7 @@
 // interval bells on the meditation's clock, in their own sound and level, and a bell of
 // several strikes at its gap.
 #include <gtest/gtest.h>
-#include "bells/BellSettings.h"
+#include "plan/BellSettings.h"
 #include "support/Components.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"

@@ -1,7 +1,7 @@
 // The preferences window of the real program, used with the mouse and the keyboard.
 #include <gtest/gtest.h>
 #include "preferences/PreferencesWindow.h"
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "support/Components.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"

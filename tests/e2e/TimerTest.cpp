@@ -1,7 +1,7 @@
 // The timer on the real program, as a person uses it.
 #include <gtest/gtest.h>
 #include "preferences/PreferencesWindow.h"
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "support/Components.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"

@@ -1,7 +1,7 @@
 // The real program under faults: nowhere to write its settings, and its audio server going
 // away while it rings.
 #include <gtest/gtest.h>
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "journal/Journal.h"
 #include "support/Components.h"
 #include "support/Eventually.h"

@@ -1,7 +1,7 @@
 // The settings file under faults: killed writers, full disks and folders that cannot be written.
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "support/Components.h"
 #include "support/SettingsDocument.h"
 #include "support/MessageLoop.h"

@@ -152,7 +152,7 @@ TEST_F (JournalOfThePanel, TheWindowShowsWhatWasSatAndUpdatesWhenASittingIsRecor
     ASSERT_TRUE (file.replaceWithText (juce::String (JournalLine::header) + "\n" + JournalLine::format (earlier)
                                        + "\nsomething written by hand\n", false, false, "\n"));
 
-    JournalComponent window (panel->getSitting().getJournal(), panel->getSitting().getPracticeSettings());
+    JournalComponent window (panel->getJournal(), panel->getPracticeSettings());
     window.setSize (440, 420);
     EXPECT_EQ (window.getSummary().allTime.sittings, 1);
     EXPECT_EQ (window.getUnreadableLines(), 1);

@@ -1,4 +1,5 @@
 // Totals, the calendar and the streak, worked out in the person's time zone.
+#include "common/DurationText.h"
 #include <gtest/gtest.h>
 #include "journal/JournalSummary.h"
 #include "journal/JournalText.h"
@@ -169,10 +170,10 @@ TEST (JournalSummary, TheLatestAreTheTenBegunLastNewestFirst)
 
 TEST (JournalText, HoursAndMinutes)
 {
-    EXPECT_EQ (JournalText::hoursAndMinutes (0), "0 min");
-    EXPECT_EQ (JournalText::hoursAndMinutes (59 * 60 + 59), "59 min");
-    EXPECT_EQ (JournalText::hoursAndMinutes (3600 + 5 * 60), "1 h 05 min");
-    EXPECT_EQ (JournalText::hoursAndMinutes (250 * 3600), "250 h 00 min");
+    EXPECT_EQ (DurationText::hoursAndMinutes (0), "0 min");
+    EXPECT_EQ (DurationText::hoursAndMinutes (59 * 60 + 59), "59 min");
+    EXPECT_EQ (DurationText::hoursAndMinutes (3600 + 5 * 60), "1 h 05 min");
+    EXPECT_EQ (DurationText::hoursAndMinutes (250 * 3600), "250 h 00 min");
 }
 
 // A sitting of each kind in the window's list: timed, ended early, open-ended.

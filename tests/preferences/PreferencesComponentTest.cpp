@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "preferences/PreferencesComponent.h"
 #include "preferences/PreferencesLayout.h"
-#include "preferences/DurationText.h"
+#include "common/DurationText.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
 #include "support/SettingsDocument.h"

@@ -5,6 +5,7 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
 #include "journal/JournalFile.h"
+#include "support/RingWatch.h"
 #include "support/MessageLoop.h"
 
 namespace
@@ -17,16 +18,16 @@ namespace
             JournalFile::defaultFile().deleteFile();
             panel = std::make_unique<MainComponent> ([this] { return now; });
             auto& prefs = panel->getPreferencesWindow().getPreferencesComponent();
-            panel->getPreferencesWindow().setDurations ({ 0, 1, 0, 20, 0 });
-            prefs.onAlarm = [this] { rung.add (panel->getTimeLabel().getText()); };
+            prefs.setDurations ({ 0, 1, 0, 20, 0 });
+            rings = std::make_unique<RingWatch> (prefs.getAlarmPlayer(), [this] { rung.add (panel->getTimeLabel().getText()); });
 
-            auto& practice = panel->getSitting().getPracticeSettings();
-            practice.setValue ("intervalEverySeconds", "10");
-            panel->getSitting().bellsChanged();
-            panel->getSitting().setOpenEnded (true);
+            auto bells = panel->getPlan().getBells();
+            bells.intervalEverySeconds = 10;
+            panel->getPlan().setBells (bells);
+            panel->getPlan().setOpenEnded (true);
         }
 
-        void TearDown() override { panel.reset(); }
+        void TearDown() override { rings.reset(); panel.reset(); }
 
         juce::String shown() { return panel->getTimeLabel().getText(); }
 
@@ -49,12 +50,13 @@ namespace
 
         juce::StringArray journalLines()
         {
-            return juce::StringArray::fromLines (panel->getSitting().getJournal().getFile().loadFileAsString().trimEnd());
+            return juce::StringArray::fromLines (panel->getJournal().getFile().loadFileAsString().trimEnd());
         }
 
         juce::int64 now = 1000000;
         juce::StringArray rung;   // the time shown as each bell rang
         std::unique_ptr<MainComponent> panel;
+        std::unique_ptr<RingWatch> rings;
     };
 }
 
@@ -115,11 +117,11 @@ TEST_F (OpenEndedSitting, EndsByItselfAfterADayAndTheResetBarInTheLeadInRingsNot
 TEST_F (OpenEndedSitting, TheArrowKeysSetATimeAndSoAnEnd)
 {
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::rightKey), panel.get()));
-    EXPECT_FALSE (panel->getSitting().isOpenEnded());
-    EXPECT_EQ (panel->getSitting().getPracticeSettings().getValue ("openEnded"), "0");
+    EXPECT_FALSE (panel->getPlan().isOpenEnded());
+    EXPECT_EQ (panel->getPracticeSettings().getValue ("openEnded"), "0");
     EXPECT_EQ (shown(), "00:21:00:0");
 
     // Back on: the full time is gone from the window again.
-    panel->getSitting().setOpenEnded (true);
+    panel->getPlan().setOpenEnded (true);
     EXPECT_EQ (shown(), "00:00:00:0");
 }

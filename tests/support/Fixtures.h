@@ -1,7 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "support/FileOpens.h"
 #include "support/KalmoraWindow.h"
 #include "support/ProgramHome.h"

@@ -1,6 +1,6 @@
 #include "support/ProgramHome.h"
 #include "support/SettingsDocument.h"
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 
 ProgramHome::ProgramHome (const juce::String& prefix)
     : root (juce::File::createTempFile (prefix)),

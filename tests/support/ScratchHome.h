@@ -1,7 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include <cstdlib>
 
 // Prepares a test or benchmark process to run program code as the program runs: in a fresh

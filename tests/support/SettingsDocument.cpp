@@ -1,5 +1,5 @@
 #include "support/SettingsDocument.h"
-#include "preferences/SettingsFile.h"
+#include "common/SettingsFile.h"
 
 juce::File SettingsDocument::inHome (const juce::File& home)
 {
@@ -52,11 +52,11 @@ std::optional<juce::String> SettingsDocument::storedValue (const juce::File& fil
 
 juce::StringPairArray SettingsDocument::durations (int leadInSeconds, int meditationSeconds)
 {
-    const auto values = SettingsFile::durationValues (leadInSeconds, meditationSeconds);
+    const auto values = Durations::of (leadInSeconds, meditationSeconds);
     juce::StringPairArray pairs;
 
-    for (size_t i = 0; i < values.size(); ++i)
-        pairs.set (SettingsFile::durations[i].key, juce::String (values[i]));
+    for (const auto& duration : SettingsFile::durations)
+        pairs.set (duration.key, juce::String (values.*duration.value));
 
     return pairs;
 }

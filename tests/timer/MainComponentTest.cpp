@@ -2,6 +2,7 @@
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
+#include "support/RingWatch.h"
 #include "support/TestDisplay.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
@@ -19,10 +20,10 @@ namespace
         {
             panel = std::make_unique<MainComponent> ([this] { return now; });
             panel->setSize (600, 180);
-            prefs().onAlarm = [this] { ++alarms; };
+            rings = std::make_unique<RingWatch> (prefs().getAlarmPlayer(), [this] { ++alarms; });
         }
 
-        void TearDown() override { panel.reset(); }
+        void TearDown() override { rings.reset(); panel.reset(); }
 
         PreferencesComponent& prefs() { return panel->getPreferencesWindow().getPreferencesComponent(); }
         juce::TextButton& startStop() { return panel->getStartStopButton(); }
@@ -58,6 +59,7 @@ namespace
         juce::int64 now = 1000;
         int alarms = 0;
         std::unique_ptr<MainComponent> panel;
+        std::unique_ptr<RingWatch> rings;
     };
 }
 
