@@ -1,26 +1,14 @@
 #include "journal/Journal.h"
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <ctime>
 
 Journal::Journal (juce::File fileToUse)
     : file (std::move (fileToUse))
 {
-    onWriteFailed = [this] (const juce::String& reason)
-    {
-        if (std::exchange (warned, true))
-            return;
-
-        // Not modal: the countdown goes on behind it.
-        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, writeErrorTitle,
-            "The sitting could not be written to the journal.\n\n" + reason
-              + "\n\nKalmora keeps it and tries again when the next sitting ends.", "ok");
-    };
 }
 
 Journal::~Journal()
 {
-    // Quitting ends a sitting in progress; the panel records it before this. No box now.
-    onWriteFailed = nullptr;
+    // Quitting ends a sitting in progress; the sitting records it before this.
     writeUnwritten();
 }
 
@@ -50,26 +38,23 @@ void Journal::sittingEnded (int satSeconds, bool completed)
     entry.completed = completed;
     unwritten.push_back (entry);
 
-    if (writeUnwritten())
-        sendChangeMessage();
+    writeUnwritten();
+    sendChangeMessage();
 }
 
-bool Journal::writeUnwritten()
+void Journal::writeUnwritten()
 {
     if (unwritten.empty())
-        return true;
+        return;
 
     const auto result = JournalFile::append (file, unwritten);
 
     if (result.failed())
     {
-        if (onWriteFailed != nullptr)
-            onWriteFailed (result.getErrorMessage());
-
-        return false;
+        writeError = result.getErrorMessage();
+        return;
     }
 
     unwritten.clear();
-    warned = false;
-    return true;
+    writeError.clear();
 }

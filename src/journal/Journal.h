@@ -3,12 +3,12 @@
 #include <juce_events/juce_events.h>
 #include "journal/JournalFile.h"
 
-// The journal as the timer panel keeps it: the sitting in progress, and each sitting written to
-// the file when it ends. Listeners hear of every sitting recorded.
+// The journal: the sitting in progress, and each sitting written to the file when it ends.
+// Listeners hear of every sitting recorded and of every write that failed.
 //
 // A sitting is one from the start of its meditation to its end bell (completed) or to a reset
 // or a quit (not completed); pauses do not split it. A sitting that cannot be written is kept
-// and written before the next one, or at quit; one message box says so until a write succeeds.
+// and written before the next one, or at quit.
 class Journal final : public juce::ChangeBroadcaster
 {
 public:
@@ -24,19 +24,18 @@ public:
     // never began.
     void sittingEnded (int satSeconds, bool completed);
 
-    bool isSitting() const noexcept { return current.has_value(); }
     const juce::File& getFile() const noexcept { return file; }
 
-    // Told why a write failed; by default a message box, once until a write succeeds.
-    std::function<void (const juce::String&)> onWriteFailed;
+    // Why the last write failed; empty once one succeeds.
+    const juce::String& getWriteError() const noexcept { return writeError; }
 
 private:
-    bool writeUnwritten();
+    void writeUnwritten();
 
     juce::File file;
     std::optional<JournalEntry> current;
     std::vector<JournalEntry> unwritten;
-    bool warned = false;
+    juce::String writeError;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Journal)
 };

@@ -5,7 +5,7 @@
 class Journal;
 class JournalComponent;
 
-// The Journal window: the journal panel, on the sitting's journal and practice settings. It
+// The Journal window: the journal panel, on the journal and Practice.settings (the streak). It
 // reads the journal again each time it is shown.
 class JournalWindow final : public SecondaryWindow
 {

@@ -8,6 +8,7 @@
 #include "common/SettingsStore.h"
 #include "plan/SittingPlan.h"
 #include "journal/Journal.h"
+#include "journal/JournalWarning.h"
 #include "saved/SavedSittingStore.h"
 #include "sitting/Sitting.h"
 #include "access/FocusRing.h"
@@ -88,6 +89,7 @@ private:
     // ~/.Kalmora/Practice.settings: every setting beyond the preferences.
     SettingsStore practiceSettings { SettingsFile::practiceOptions() };
     Journal journal;
+    JournalWarning journalWarning { journal };
     SavedSittingStore savedSittings;
 
     std::unique_ptr<PreferencesWindow> preferencesWindow;

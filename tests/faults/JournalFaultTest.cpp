@@ -2,6 +2,7 @@
 // in the middle of a sitting.
 #include <gtest/gtest.h>
 #include "journal/Journal.h"
+#include "journal/JournalWarning.h"
 #include "support/Components.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
@@ -45,6 +46,7 @@ TEST (JournalFaults, AFullDiskOrAReadOnlyFolderGetsOneBoxAndLosesNoSitting)
         juce::String written;
         {
             Journal journal (file);
+            JournalWarning warning (journal);
             journal.meditationBegan (600);
             journal.sittingEnded (600, true);
             ASSERT_EQ (linesOf (file).size(), 2);
