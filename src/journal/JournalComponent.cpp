@@ -4,88 +4,47 @@
 
 namespace
 {
-    constexpr int square = 14, gap = 2;
-    constexpr const char* totalNames[] = { "Today", "Last 7 days", "This month", "All time" };
+    constexpr const char* totalTitles[] = { "Today", "Last 7 days", "This month", "All time" };
 }
-
-//==============================================================================
-// Twelve weeks, a column each, the locale's first weekday at the top; a day is darker the
-// longer it was sat, up to an hour.
-class JournalComponent::Calendar final : public juce::Component
-{
-public:
-    explicit Calendar (const JournalSummary::Summary& s) : summary (s) {}
-
-    void paint (juce::Graphics& g) override
-    {
-        for (int week = 0; week < JournalSummary::calendarWeeks; ++week)
-        {
-            for (int day = 0; day < 7; ++day)
-            {
-                const auto index = week * 7 + day;
-
-                if (summary.calendarStart + index > summary.currentDay)
-                    continue;
-
-                const juce::Rectangle<float> r ((float) (week * (square + gap)), (float) (day * (square + gap)),
-                                                (float) square, (float) square);
-                const auto minutes = summary.calendarMinutes[(size_t) index];
-                const auto depth = minutes <= 0 ? 0.0f : 0.25f + 0.75f * juce::jmin (1.0f, (float) minutes / 60.0f);
-
-                g.setColour (juce::Colours::white.interpolatedWith (juce::Colours::darkslategrey, depth));
-                g.fillRect (r);
-                g.setColour (summary.calendarStart + index == summary.currentDay ? juce::Colours::black
-                                                                             : juce::Colours::lightgrey);
-                g.drawRect (r, 1.0f);
-            }
-        }
-    }
-
-private:
-    const JournalSummary::Summary& summary;
-};
 
 //==============================================================================
 JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSettings)
     : journal (j), settings (practiceSettings)
 {
-    const auto addLabel = [this] (const juce::String& name, const juce::String& text)
+    for (int i = 0; i < 4; ++i)
     {
-        auto label = std::make_unique<juce::Label> (name, text);
-        addAndMakeVisible (*label);
-        return label;
-    };
-
-    for (auto* name : ::totalNames)
-    {
-        totalNames.add (addLabel (name, name).release());
-        totalValues.add (addLabel (juce::String (name) + " total", {}).release());
-        totalValues.getLast()->setJustificationType (juce::Justification::topLeft);
-        totalNames.getLast()->setFont (Fonts::ofHeight (15.0f, juce::Font::bold));
+        totalNames[i].setName (totalTitles[i]);
+        totalNames[i].setText (totalTitles[i], juce::dontSendNotification);
+        totalNames[i].setFont (Fonts::ofHeight (15.0f, juce::Font::bold));
+        totalValues[i].setName (juce::String (totalTitles[i]) + " total");
+        totalValues[i].setJustificationType (juce::Justification::topLeft);
+        addAndMakeVisible (totalNames[i]);
+        addAndMakeVisible (totalValues[i]);
     }
 
-    calendarLabel = addLabel ("calendarLabel", "Last twelve weeks");
-    calendar = std::make_unique<Calendar> (summary);
-    calendar->setTitle ("Last twelve weeks");
-    addAndMakeVisible (*calendar);
+    addAndMakeVisible (calendarLabel);
+    calendar.setTitle ("Last twelve weeks");
+    addAndMakeVisible (calendar);
 
-    latestTitle = addLabel ("latestTitle", "Latest sittings");
-    latestLabel = addLabel ("latestSittings", {});
-    latestLabel->setJustificationType (juce::Justification::topLeft);
+    addAndMakeVisible (latestTitle);
+    latestLabel.setJustificationType (juce::Justification::topLeft);
+    addAndMakeVisible (latestLabel);
 
-    streakToggle = std::make_unique<juce::ToggleButton> ("show streak");
-    addAndMakeVisible (*streakToggle);
-    streakToggle->setToggleState (getSettings().getBoolValue (showStreakKey, false), juce::dontSendNotification);
-    streakToggle->addListener (this);
-    streakLabel = addLabel ("streakLabel", {});
+    streakToggle.setToggleState (getSettings().getBoolValue (showStreakKey, false), juce::dontSendNotification);
+    streakToggle.onClick = [this]
+    {
+        getSettings().setValue (showStreakKey, streakToggle.getToggleState());
+        showStreak();
+    };
+    addAndMakeVisible (streakToggle);
+    addAndMakeVisible (streakLabel);
 
-    noteLabel = addLabel ("noteLabel", {});
-    noteLabel->setJustificationType (juce::Justification::topLeft);
+    noteLabel.setJustificationType (juce::Justification::topLeft);
+    addAndMakeVisible (noteLabel);
 
-    exportButton = std::make_unique<juce::TextButton> ("export...");
-    exportButton->setTooltip ("click here to save a copy of the journal");
-    addAndMakeVisible (*exportButton);
-    exportButton->addListener (this);
+    exportButton.setTooltip ("click here to save a copy of the journal");
+    exportButton.onClick = [this] { askWhereToExport(); };
+    addAndMakeVisible (exportButton);
 
     journal.addChangeListener (this);
     refresh();
@@ -94,8 +53,6 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
 JournalComponent::~JournalComponent()
 {
     journal.removeChangeListener (this);
-    exportButton->removeListener (this);
-    streakToggle->removeListener (this);
 }
 
 void JournalComponent::refresh()
@@ -108,30 +65,30 @@ void JournalComponent::refresh()
     const JournalSummary::Total* totals[] = { &summary.today, &summary.lastSevenDays, &summary.thisMonth, &summary.allTime };
 
     for (int i = 0; i < 4; ++i)
-        totalValues[i]->setText (JournalText::total (totals[i]->seconds, totals[i]->sittings), juce::dontSendNotification);
+        totalValues[i].setText (JournalText::total (totals[i]->seconds, totals[i]->sittings), juce::dontSendNotification);
 
     juce::StringArray lines;
 
     for (const auto& entry : summary.latest)
         lines.add (JournalText::sittingLine (entry));
 
-    latestLabel->setText (lines.isEmpty() ? juce::String ("No sittings yet.") : lines.joinIntoString ("\n"),
+    latestLabel.setText (lines.isEmpty() ? juce::String ("No sittings yet.") : lines.joinIntoString ("\n"),
                           juce::dontSendNotification);
 
-    noteLabel->setText (unreadableLines == 0 ? juce::String()
+    noteLabel.setText (unreadableLines == 0 ? juce::String()
                                              : juce::String (unreadableLines) + (unreadableLines == 1 ? " line" : " lines")
                                                  + " of the file could not be read and were left as they are.",
                         juce::dontSendNotification);
 
     showStreak();
-    calendar->setDescription (JournalText::calendarDescription (summary));
-    calendar->repaint();
+    calendar.setDescription (JournalText::calendarDescription (summary));
+    calendar.repaint();
 }
 
 void JournalComponent::showStreak()
 {
-    streakLabel->setVisible (streakToggle->getToggleState());
-    streakLabel->setText (juce::String (summary.streak) + (summary.streak == 1 ? " day in a row" : " days in a row"),
+    streakLabel.setVisible (streakToggle.getToggleState());
+    streakLabel.setText (juce::String (summary.streak) + (summary.streak == 1 ? " day in a row" : " days in a row"),
                           juce::dontSendNotification);
 }
 
@@ -140,36 +97,28 @@ void JournalComponent::changeListenerCallback (juce::ChangeBroadcaster*)
     refresh();
 }
 
-void JournalComponent::buttonClicked (juce::Button* button)
+void JournalComponent::askWhereToExport()
 {
-    if (button == streakToggle.get())
-    {
-        getSettings().setValue (showStreakKey, streakToggle->getToggleState());
-        showStreak();
-    }
-    else if (button == exportButton.get())
-    {
-        exportChooser = std::make_unique<juce::FileChooser> ("Export the journal",
-                                                             juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                                                                 .getChildFile ("Kalmora journal.csv"),
-                                                             "*.csv");
+    exportChooser = std::make_unique<juce::FileChooser> ("Export the journal",
+                                                         juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                                             .getChildFile ("Kalmora journal.csv"),
+                                                         "*.csv");
 
-        exportChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                      | juce::FileBrowserComponent::warnAboutOverwriting,
-                                    [this] (const juce::FileChooser& chooser)
-                                    {
-                                        const auto target = chooser.getResult();
+    exportChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                                [this] (const juce::FileChooser& chooser)
+                                {
+                                    const auto target = chooser.getResult();
 
-                                        if (target == juce::File())
-                                            return;
+                                    if (target == juce::File())
+                                        return;
 
-                                        const auto error = exportTo (target);
+                                    const auto error = exportTo (target);
 
-                                        if (error.isNotEmpty())
-                                            juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon,
-                                                                                    Journal::writeErrorTitle, error, "ok");
-                                    });
-    }
+                                    if (error.isNotEmpty())
+                                        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon,
+                                                                                Journal::writeErrorTitle, error, "ok");
+                                });
 }
 
 juce::String JournalComponent::exportTo (const juce::File& target) const
@@ -194,23 +143,36 @@ juce::String JournalComponent::exportTo (const juce::File& target) const
 //==============================================================================
 void JournalComponent::resized()
 {
-    const auto column = (getWidth() - 20) / 4;
+    auto area = getLocalBounds().reduced (10);
+
+    // The four totals in columns, each its name over its value.
+    auto totals = area.removeFromTop (56);
+    const auto column = totals.getWidth() / 4;
 
     for (int i = 0; i < 4; ++i)
     {
-        totalNames[i]->setBounds (10 + i * column, 10, column, 20);
-        totalValues[i]->setBounds (10 + i * column, 30, column, 36);
+        auto c = totals.removeFromLeft (column);
+        totalNames[i].setBounds (c.removeFromTop (20));
+        totalValues[i].setBounds (c.removeFromTop (36));
     }
 
-    calendarLabel->setBounds (10, 76, 200, 20);
-    calendar->setBounds (14, 98, JournalSummary::calendarWeeks * (square + gap), 7 * (square + gap));
+    // The calendar on the left, the streak, the note and export on the right.
+    area.removeFromTop (10);
+    auto middle = area.removeFromTop (140);
+    auto left = middle.removeFromLeft (220);
+    calendarLabel.setBounds (left.removeFromTop (20).withWidth (200));
+    left.removeFromTop (2);
+    calendar.setBounds (left.withTrimmedLeft (4).withSize (JournalCalendar::width, JournalCalendar::height));
 
-    const auto right = 230, rightWidth = getWidth() - right - 10;
-    streakToggle->setBounds (right, 96, rightWidth, 20);
-    streakLabel->setBounds (right, 118, rightWidth, 20);
-    noteLabel->setBounds (right, 142, rightWidth, 40);
-    exportButton->setBounds (right, 186, 100, 20);
+    middle.removeFromTop (20);
+    streakToggle.setBounds (middle.removeFromTop (20));
+    middle.removeFromTop (2);
+    streakLabel.setBounds (middle.removeFromTop (20));
+    middle.removeFromTop (4);
+    noteLabel.setBounds (middle.removeFromTop (40));
+    middle.removeFromTop (4);
+    exportButton.setBounds (middle.removeFromTop (20).withWidth (100));
 
-    latestTitle->setBounds (10, 216, 200, 20);
-    latestLabel->setBounds (10, 236, getWidth() - 20, getHeight() - 246);
+    latestTitle.setBounds (area.removeFromTop (20).withWidth (200));
+    latestLabel.setBounds (area);
 }

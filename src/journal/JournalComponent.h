@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "journal/Journal.h"
 #include "journal/JournalSummary.h"
+#include "journal/JournalCalendar.h"
 #include "access/FocusRing.h"
 
 // The journal panel: totals for today, the last seven days, this month and all time; a
@@ -10,8 +11,7 @@
 // days in a row, only when asked for; and export. Read again from the file whenever it is
 // shown and whenever a sitting is recorded, so it also sees what another instance wrote.
 class JournalComponent final : public juce::Component,
-                               private juce::ChangeListener,
-                               private juce::Button::Listener
+                               private juce::ChangeListener
 {
 public:
     static constexpr const char* showStreakKey = "showStreak";
@@ -27,21 +27,19 @@ public:
     // For tests.
     const JournalSummary::Summary& getSummary() const noexcept   { return summary; }
     int getUnreadableLines() const noexcept                     { return unreadableLines; }
-    juce::ToggleButton& getStreakToggle() noexcept               { return *streakToggle; }
-    juce::Label& getStreakLabel() noexcept                       { return *streakLabel; }
-    juce::Label& getLatestLabel() noexcept                       { return *latestLabel; }
-    juce::TextButton& getExportButton() noexcept                 { return *exportButton; }
+    juce::ToggleButton& getStreakToggle() noexcept               { return streakToggle; }
+    juce::Label& getStreakLabel() noexcept                       { return streakLabel; }
+    juce::Label& getLatestLabel() noexcept                       { return latestLabel; }
+    juce::TextButton& getExportButton() noexcept                 { return exportButton; }
     juce::PropertySet& getSettings() noexcept                    { return settings; }
 
     // Copies the journal to a file; what went wrong, or an empty text.
     juce::String exportTo (const juce::File&) const;
 
 private:
-    class Calendar;
-
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void buttonClicked (juce::Button*) override;
     void showStreak();
+    void askWhereToExport();
 
     Journal& journal;
     JournalSummary::Summary summary;
@@ -49,11 +47,13 @@ private:
 
     juce::PropertySet& settings;
 
-    juce::OwnedArray<juce::Label> totalNames, totalValues;
-    std::unique_ptr<Calendar> calendar;
-    std::unique_ptr<juce::Label> calendarLabel, latestTitle, latestLabel, streakLabel, noteLabel;
-    std::unique_ptr<juce::ToggleButton> streakToggle;
-    std::unique_ptr<juce::TextButton> exportButton;
+    juce::Label totalNames[4], totalValues[4];
+    juce::Label calendarLabel { "calendarLabel", "Last twelve weeks" };
+    JournalCalendar calendar { summary };
+    juce::Label latestTitle { "latestTitle", "Latest sittings" }, latestLabel { "latestSittings" };
+    juce::ToggleButton streakToggle { "show streak" };
+    juce::Label streakLabel { "streakLabel" }, noteLabel { "noteLabel" };
+    juce::TextButton exportButton { "export..." };
     std::unique_ptr<juce::FileChooser> exportChooser;
 
     // Over every other child: shows the focused control while the keyboard is in use.
