@@ -21,7 +21,7 @@ std::vector<MainAppWindow::Item> MainAppWindow::makeItems()
 
     all.push_back ({ journalMenuItemId, "Journal...", Place::first, juce::KeyPress ('j', ctrl, 0), "Ctrl+J", false,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
-                     { return std::make_unique<JournalWindow> (panel.getJournal(), panel.getPracticeSettings(), &panel.getTooltips()); }, {} });
+                     { return std::make_unique<JournalWindow> (panel.getJournal(), panel.getPracticeSettings(), panel.getTooltips()); }, {} });
 
     all.push_back ({ sittingsMenuItemId, "Sittings...", Place::afterTheSavedSittings, {}, "", false,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>

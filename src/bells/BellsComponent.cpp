@@ -1,8 +1,8 @@
 #include "bells/BellsComponent.h"
 #include "common/DurationText.h"
+#include "common/IncDecSlider.h"
 #include "access/AccessibleNames.h"
 #include "audio/AlarmFormats.h"
-#include "common/IncDecSlider.h"
 
 namespace
 {
@@ -13,82 +13,103 @@ namespace
     const char* const rowNames[] { "Start bell", "Interval bells", "End bell" };
 
     const auto badTextColour = juce::Colours::red;
+
+    int* strikesOf (BellSettings::Practice& p, int row)  { int* const all[] { &p.startStrikes, &p.intervalStrikes, &p.endStrikes }; return all[row]; }
+    int* volumeOf (BellSettings::Practice& p, int row)   { int* const all[] { &p.startVolume, &p.intervalVolume, &p.endVolume }; return all[row]; }
+
+    // The panel's columns: a row's label, strikes, volume and play button.
+    struct Columns { juce::Rectangle<int> label, strikes, volume, play; };
+
+    Columns columnsOf (juce::Rectangle<int> row)
+    {
+        Columns c;
+        row.removeFromLeft (10);
+        c.label = row.removeFromLeft (110);
+        row.removeFromLeft (5);
+        c.strikes = row.removeFromLeft (90);
+        row.removeFromLeft (10);
+        c.volume = row.removeFromLeft (100);
+        row.removeFromLeft (10);
+        c.play = row.removeFromLeft (60);
+        return c;
+    }
 }
 
-BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& p)
-    : plan (planToChange), player (p)
+BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& playerToUse)
+    : plan (planToChange), player (playerToUse),
+      soundChooser ("intervalFile", juce::File(), true, false, false, AlarmFormats::wildcard(), juce::String(),
+                    "(the alarm sound)")
 {
-    const auto practice = plan.getBells();
-
-    const auto addLabel = [this] (const juce::String& name, const juce::String& text)
-    {
-        auto label = std::make_unique<juce::Label> (name, text);
-        addAndMakeVisible (*label);
-        return label;
-    };
+    auto practice = plan.getBells();
 
     // The preferences' sliders: a number with buttons beside it.
-    const auto addSlider = [this] (const juce::String& name, const BellSettings::Number& number, int value,
-                                   const juce::String& suffix)
+    const auto setUpSlider = [this] (juce::Slider& slider, const juce::String& name, const BellSettings::Number& number,
+                                     int value, const juce::String& suffix, std::function<void (BellSettings::Practice&, int)> store)
     {
-        auto slider = std::make_unique<juce::Slider> (name);
-        IncDecSlider::setUp (*slider, number.minimum, number.maximum, value, suffix, name);
-        addAndMakeVisible (*slider);
-        slider->addListener (this);
-        return slider;
+        slider.setName (name);
+        IncDecSlider::setUp (slider, number.minimum, number.maximum, value, suffix, name);
+        addAndMakeVisible (slider);
+        slider.onValueChange = [this, &slider, store]
+        {
+            const auto v = juce::roundToInt (slider.getValue());
+            change ([&] (BellSettings::Practice& p) { store (p, v); });
+        };
     };
 
-    strikesHeader = addLabel ("strikesHeader", "strikes");
-    volumeHeader = addLabel ("volumeHeader", "volume");
-
-    const int strikeValues[] { practice.startStrikes, practice.intervalStrikes, practice.endStrikes };
-    const int volumeValues[] { practice.startVolume, practice.intervalVolume, practice.endVolume };
+    addAndMakeVisible (strikesHeader);
+    addAndMakeVisible (volumeHeader);
 
     for (int row = 0; row < 3; ++row)
     {
-        rowLabels[row] = addLabel (rowNames[row], rowNames[row]);
-        strikes[row] = addSlider (juce::String (rowNames[row]) + " strikes", *strikeKeys[row], strikeValues[row], {});
-        volumes[row] = addSlider (juce::String (rowNames[row]) + " volume", *volumeKeys[row], volumeValues[row], "%");
+        const juce::String rowName (rowNames[row]);
+        rowLabels[row].setName (rowName);
+        rowLabels[row].setText (rowName, juce::dontSendNotification);
+        addAndMakeVisible (rowLabels[row]);
 
-        playButtons[row] = std::make_unique<juce::TextButton> ("play");
-        playButtons[row]->setTooltip ("click here to play this bell as set");
-        playButtons[row]->setTitle ("play the " + juce::String (rowNames[row]).toLowerCase());
-        playButtons[row]->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff90ee90));
-        addAndMakeVisible (*playButtons[row]);
-        playButtons[row]->addListener (this);
+        setUpSlider (strikes[row], rowName + " strikes", *strikeKeys[row], *strikesOf (practice, row), {},
+                     [row] (BellSettings::Practice& p, int v) { *strikesOf (p, row) = v; });
+        setUpSlider (volumes[row], rowName + " volume", *volumeKeys[row], *volumeOf (practice, row), "%",
+                     [row] (BellSettings::Practice& p, int v) { *volumeOf (p, row) = v; });
+
+        auto& play = playButtons[row];
+        play.setName ("play");
+        play.setButtonText ("play");
+        play.setTooltip ("click here to play this bell as set");
+        play.setTitle ("play the " + rowName.toLowerCase());
+        play.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff90ee90));
+        play.onClick = [this, row] { playRow (row); };
+        addAndMakeVisible (play);
     }
 
-    const auto addEditor = [this] (const juce::String& name, const juce::String& text, const juce::String& tooltip)
+    const auto setUpEditor = [this] (juce::TextEditor& editor, const juce::String& text, const juce::String& tooltip,
+                                     std::function<void()> onChange)
     {
-        auto editor = std::make_unique<juce::TextEditor> (name);
-        editor->setText (text, false);
-        editor->setTooltip (tooltip);
-        editor->setTitle ("Interval bells " + name);
-        addAndMakeVisible (*editor);
-        editor->addListener (this);
-        return editor;
+        editor.setText (text, false);
+        editor.setTooltip (tooltip);
+        editor.setTitle ("Interval bells " + editor.getName());
+        addAndMakeVisible (editor);
+        editor.onTextChange = std::move (onChange);
     };
 
-    everyLabel = addLabel ("everyLabel", "every");
-    everyEditor = addEditor ("every", DurationText::typed (practice.intervalEverySeconds),
-                             "minutes, or minutes:seconds; empty for none");
-    timesLabel = addLabel ("timesLabel", "min, and at");
-    timesEditor = addEditor ("at", BellSettings::formatMoments (practice.intervalTimes),
-                             "minutes after the start, or minutes:seconds, such as 5, 12:30, 20");
+    addAndMakeVisible (everyLabel);
+    setUpEditor (everyEditor, DurationText::typed (practice.intervalEverySeconds),
+                 "minutes, or minutes:seconds; empty for none", [this] { everyChanged(); });
+    addAndMakeVisible (timesLabel);
+    setUpEditor (timesEditor, BellSettings::formatMoments (practice.intervalTimes),
+                 "minutes after the start, or minutes:seconds, such as 5, 12:30, 20", [this] { timesChanged(); });
 
-    soundLabel = addLabel ("soundLabel", "sound");
-    soundChooser = std::make_unique<juce::FilenameComponent> ("intervalFile", juce::File(), true, false, false,
-                                                              AlarmFormats::wildcard(), juce::String(), "(the alarm sound)");
+    addAndMakeVisible (soundLabel);
 
     if (juce::File::isAbsolutePath (practice.intervalFile))
-        soundChooser->setCurrentFile (juce::File (practice.intervalFile), false, juce::dontSendNotification);
+        soundChooser.setCurrentFile (juce::File (practice.intervalFile), false, juce::dontSendNotification);
 
-    addAndMakeVisible (*soundChooser);
-    soundChooser->addListener (this);
-    AccessibleNames::nameFileChooser (*soundChooser, "interval bells' sound");
+    addAndMakeVisible (soundChooser);
+    soundChooser.addListener (this);
+    AccessibleNames::nameFileChooser (soundChooser, "interval bells' sound");
 
-    gapLabel = addLabel ("gapLabel", "Time between strikes");
-    gap = addSlider ("Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s");
+    addAndMakeVisible (gapLabel);
+    setUpSlider (gap, "Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s",
+                 [] (BellSettings::Practice& p, int v) { p.strikeGapSeconds = v; });
 
     openEndedBox.setTooltip ("tick for a sitting without a set end: the time sat counts up, and the reset bar ends it with the end bell");
     openEndedBox.setToggleState (plan.isOpenEnded(), juce::dontSendNotification);
@@ -102,6 +123,12 @@ BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& p)
     plan.addChangeListener (this);
 }
 
+BellsComponent::~BellsComponent()
+{
+    plan.removeChangeListener (this);
+    soundChooser.removeListener (this);
+}
+
 void BellsComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (! changing)
@@ -110,31 +137,23 @@ void BellsComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void BellsComponent::showSettings()
 {
-    const auto practice = plan.getBells();
-    const int strikeValues[] { practice.startStrikes, practice.intervalStrikes, practice.endStrikes };
-    const int volumeValues[] { practice.startVolume, practice.intervalVolume, practice.endVolume };
+    auto practice = plan.getBells();
 
     for (int row = 0; row < 3; ++row)
     {
-        strikes[row]->setValue (strikeValues[row], juce::dontSendNotification);
-        volumes[row]->setValue (volumeValues[row], juce::dontSendNotification);
+        strikes[row].setValue (*strikesOf (practice, row), juce::dontSendNotification);
+        volumes[row].setValue (*volumeOf (practice, row), juce::dontSendNotification);
     }
 
-    gap->setValue (practice.strikeGapSeconds, juce::dontSendNotification);
-    everyEditor->setText (DurationText::typed (practice.intervalEverySeconds), false);
-    timesEditor->setText (BellSettings::formatMoments (practice.intervalTimes), false);
-    mark (*everyEditor, false);
-    mark (*timesEditor, false);
-    soundChooser->setCurrentFile (juce::File::isAbsolutePath (practice.intervalFile) ? juce::File (practice.intervalFile)
-                                                                                    : juce::File(),
-                                  false, juce::dontSendNotification);
+    gap.setValue (practice.strikeGapSeconds, juce::dontSendNotification);
+    everyEditor.setText (DurationText::typed (practice.intervalEverySeconds), false);
+    timesEditor.setText (BellSettings::formatMoments (practice.intervalTimes), false);
+    mark (everyEditor, false);
+    mark (timesEditor, false);
+    soundChooser.setCurrentFile (juce::File::isAbsolutePath (practice.intervalFile) ? juce::File (practice.intervalFile)
+                                                                                   : juce::File(),
+                                 false, juce::dontSendNotification);
     openEndedBox.setToggleState (plan.isOpenEnded(), juce::dontSendNotification);
-}
-
-BellsComponent::~BellsComponent()
-{
-    plan.removeChangeListener (this);
-    soundChooser->removeListener (this);
 }
 
 bool BellsComponent::isMarked (const juce::TextEditor& editor)
@@ -161,91 +180,89 @@ void BellsComponent::change (const std::function<void (BellSettings::Practice&)>
 }
 
 //==============================================================================
-void BellsComponent::sliderValueChanged (juce::Slider* slider)
-{
-    const auto value = juce::roundToInt (slider->getValue());
-
-    change ([&] (BellSettings::Practice& p)
-    {
-        int* const strikeValues[] { &p.startStrikes, &p.intervalStrikes, &p.endStrikes };
-        int* const volumeValues[] { &p.startVolume, &p.intervalVolume, &p.endVolume };
-
-        for (int row = 0; row < 3; ++row)
-        {
-            if (slider == strikes[row].get()) *strikeValues[row] = value;
-            if (slider == volumes[row].get()) *volumeValues[row] = value;
-        }
-
-        if (slider == gap.get())
-            p.strikeGapSeconds = value;
-    });
-}
-
-void BellsComponent::buttonClicked (juce::Button* button)
+void BellsComponent::playRow (int row)
 {
     const auto practice = plan.getBells();
     const Bell rowBells[] { practice.startBell(), practice.intervalBell(), practice.endBell() };
-
-    for (int row = 0; row < 3; ++row)
-        if (button == playButtons[row].get())
-            player.ring (rowBells[row]);
+    player.ring (rowBells[row]);
 }
 
 // Stored only once the text reads as times: a half-typed or mistyped text is marked and the
 // last good value stays in force, never part of it.
-void BellsComponent::textEditorTextChanged (juce::TextEditor& editor)
+void BellsComponent::everyChanged()
 {
-    if (&editor == everyEditor.get())
-    {
-        const auto every = BellSettings::parseEvery (editor.getText());
-        mark (editor, ! every.has_value());
+    const auto every = BellSettings::parseEvery (everyEditor.getText());
+    mark (everyEditor, ! every.has_value());
 
-        if (every.has_value())
-            change ([&] (BellSettings::Practice& p) { p.intervalEverySeconds = *every; });
-    }
-    else if (&editor == timesEditor.get())
-    {
-        const auto moments = BellSettings::parseMoments (editor.getText());
-        mark (editor, ! moments.has_value());
+    if (every.has_value())
+        change ([&] (BellSettings::Practice& p) { p.intervalEverySeconds = *every; });
+}
 
-        if (moments.has_value())
-            change ([&] (BellSettings::Practice& p) { p.intervalTimes = *moments; });
-    }
+void BellsComponent::timesChanged()
+{
+    const auto moments = BellSettings::parseMoments (timesEditor.getText());
+    mark (timesEditor, ! moments.has_value());
+
+    if (moments.has_value())
+        change ([&] (BellSettings::Practice& p) { p.intervalTimes = *moments; });
 }
 
 void BellsComponent::filenameComponentChanged (juce::FilenameComponent*)
 {
-    const auto file = soundChooser->getCurrentFile();
+    const auto file = soundChooser.getCurrentFile();
     change ([&] (BellSettings::Practice& p) { p.intervalFile = file == juce::File() ? juce::String() : file.getFullPathName(); });
 }
 
 //==============================================================================
 void BellsComponent::resized()
 {
-    constexpr int labelX = 10, strikesX = 125, volumeX = 225, playX = 335, rowHeight = 24;
+    constexpr int rowHeight = 24;
+    auto area = getLocalBounds();
 
-    strikesHeader->setBounds (strikesX, 6, 90, 20);
-    volumeHeader->setBounds (volumeX, 6, 100, 20);
-
-    const int rowY[] { 30, 60, 150 };
-
-    for (int row = 0; row < 3; ++row)
+    const auto nextRow = [&area] (int above, int height)
     {
-        rowLabels[row]->setBounds (labelX, rowY[row], 110, rowHeight);
-        strikes[row]->setBounds (strikesX, rowY[row], 90, rowHeight);
-        volumes[row]->setBounds (volumeX, rowY[row], 100, rowHeight);
-        playButtons[row]->setBounds (playX, rowY[row], 60, rowHeight);
-    }
+        area.removeFromTop (above);
+        return area.removeFromTop (height);
+    };
 
-    everyLabel->setBounds (labelX + 20, 90, 50, rowHeight);
-    everyEditor->setBounds (80, 90, 55, rowHeight);
-    timesLabel->setBounds (140, 90, 80, rowHeight);
-    timesEditor->setBounds (volumeX, 90, playX + 60 - volumeX, rowHeight);
+    const auto header = columnsOf (nextRow (6, 20));
+    strikesHeader.setBounds (header.strikes);
+    volumeHeader.setBounds (header.volume);
 
-    soundLabel->setBounds (labelX + 20, 120, 50, rowHeight);
-    soundChooser->setBounds (80, 120, playX + 60 - 80, rowHeight);
+    const auto placeRow = [this] (int row, juce::Rectangle<int> bounds)
+    {
+        const auto c = columnsOf (bounds);
+        rowLabels[row].setBounds (c.label);
+        strikes[row].setBounds (c.strikes);
+        volumes[row].setBounds (c.volume);
+        playButtons[row].setBounds (c.play);
+    };
 
-    gapLabel->setBounds (labelX, 190, 150, rowHeight);
-    gap->setBounds (strikesX + 40, 190, 90, rowHeight);
-    openEndedBox.setBounds (playX - 45, 190, 105, rowHeight);
+    placeRow (startRow, nextRow (4, rowHeight));
+    placeRow (intervalRow, nextRow (6, rowHeight));
+
+    // When the interval bells fall, and their sound, under their row.
+    auto every = nextRow (6, rowHeight);
+    every.removeFromLeft (30);
+    everyLabel.setBounds (every.removeFromLeft (50));
+    everyEditor.setBounds (every.removeFromLeft (55));
+    every.removeFromLeft (5);
+    timesLabel.setBounds (every.removeFromLeft (80));
+    every.removeFromLeft (5);
+    timesEditor.setBounds (every.removeFromLeft (170));
+
+    auto sound = nextRow (6, rowHeight);
+    sound.removeFromLeft (30);
+    soundLabel.setBounds (sound.removeFromLeft (50));
+    soundChooser.setBounds (sound.removeFromLeft (315));
+
+    placeRow (endRow, nextRow (6, rowHeight));
+
+    auto last = nextRow (16, rowHeight);
+    last.removeFromLeft (10);
+    gapLabel.setBounds (last.removeFromLeft (150));
+    last.removeFromLeft (5);
+    gap.setBounds (last.removeFromLeft (90));
+    last.removeFromLeft (35);
+    openEndedBox.setBounds (last.removeFromLeft (105));
 }

@@ -11,9 +11,6 @@
 // few seconds later), and it shows the plan as set from elsewhere.
 class BellsComponent final : public juce::Component,
                              private juce::ChangeListener,
-                             private juce::Slider::Listener,
-                             private juce::Button::Listener,
-                             private juce::TextEditor::Listener,
                              private juce::FilenameComponentListener
 {
 public:
@@ -24,13 +21,13 @@ public:
 
     // For tests.
     enum Row { startRow, intervalRow, endRow };
-    juce::Slider& getStrikes (Row row) noexcept         { return *strikes[row]; }
-    juce::Slider& getVolume (Row row) noexcept          { return *volumes[row]; }
-    juce::TextButton& getPlayButton (Row row) noexcept  { return *playButtons[row]; }
-    juce::Slider& getGap() noexcept                     { return *gap; }
-    juce::TextEditor& getEveryEditor() noexcept         { return *everyEditor; }
-    juce::TextEditor& getTimesEditor() noexcept         { return *timesEditor; }
-    juce::FilenameComponent& getSoundChooser() noexcept { return *soundChooser; }
+    juce::Slider& getStrikes (Row row) noexcept         { return strikes[row]; }
+    juce::Slider& getVolume (Row row) noexcept          { return volumes[row]; }
+    juce::TextButton& getPlayButton (Row row) noexcept  { return playButtons[row]; }
+    juce::Slider& getGap() noexcept                     { return gap; }
+    juce::TextEditor& getEveryEditor() noexcept         { return everyEditor; }
+    juce::TextEditor& getTimesEditor() noexcept         { return timesEditor; }
+    juce::FilenameComponent& getSoundChooser() noexcept { return soundChooser; }
     juce::ToggleButton& getOpenEndedBox() noexcept      { return openEndedBox; }
 
     // Whether an editor holds text that does not parse (and is marked so).
@@ -40,28 +37,32 @@ private:
     // Shows the plan's bells as they are now, telling no one.
     void showSettings();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void filenameComponentChanged (juce::FilenameComponent*) override;
 
     // One value of the bells changed here.
     void change (const std::function<void (BellSettings::Practice&)>&);
 
-    void sliderValueChanged (juce::Slider*) override;
-    void buttonClicked (juce::Button*) override;
-    void textEditorTextChanged (juce::TextEditor&) override;
-    void filenameComponentChanged (juce::FilenameComponent*) override;
-
+    void playRow (int row);
+    void everyChanged();
+    void timesChanged();
     void mark (juce::TextEditor&, bool bad);
 
     SittingPlan& plan;
     AlarmPlayer& player;
     bool changing = false;   // the plan is told of a change made here: it is shown already
 
-    std::unique_ptr<juce::Label> strikesHeader, volumeHeader, everyLabel, timesLabel, soundLabel, gapLabel;
-    std::unique_ptr<juce::Label> rowLabels[3];
-    std::unique_ptr<juce::Slider> strikes[3], volumes[3];
-    std::unique_ptr<juce::TextButton> playButtons[3];
-    std::unique_ptr<juce::Slider> gap;
-    std::unique_ptr<juce::TextEditor> everyEditor, timesEditor;
-    std::unique_ptr<juce::FilenameComponent> soundChooser;
+    juce::Label strikesHeader { "strikesHeader", "strikes" }, volumeHeader { "volumeHeader", "volume" };
+    juce::Label rowLabels[3];
+    juce::Slider strikes[3], volumes[3];
+    juce::TextButton playButtons[3];
+    juce::Label everyLabel { "everyLabel", "every" };
+    juce::TextEditor everyEditor { "every" };
+    juce::Label timesLabel { "timesLabel", "min, and at" };
+    juce::TextEditor timesEditor { "at" };
+    juce::Label soundLabel { "soundLabel", "sound" };
+    juce::FilenameComponent soundChooser;
+    juce::Label gapLabel { "gapLabel", "Time between strikes" };
+    juce::Slider gap { "Time between strikes" };
     juce::ToggleButton openEndedBox { "open-ended" };
 
     // Over every other child: shows the focused control while the keyboard is in use.

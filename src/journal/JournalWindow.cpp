@@ -1,12 +1,12 @@
 #include "journal/JournalWindow.h"
 #include "journal/JournalComponent.h"
 
-JournalWindow::JournalWindow (Journal& journal, juce::PropertySet& practiceSettings, TooltipsOnHover* tooltips)
+JournalWindow::JournalWindow (Journal& journal, juce::PropertySet& practiceSettings, TooltipsOnHover& tooltips)
     : SecondaryWindow (title)
 {
     journalComponent = new JournalComponent (journal, practiceSettings);
     journalComponent->setSize (440, 440);
-    setUp (journalComponent, true, tooltips);
+    setUp (journalComponent, true, &tooltips);
 }
 
 void JournalWindow::visibilityChanged()

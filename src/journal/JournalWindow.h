@@ -12,7 +12,7 @@ class JournalWindow final : public SecondaryWindow
 public:
     static constexpr const char* title = "Journal";
 
-    JournalWindow (Journal&, juce::PropertySet& practiceSettings, TooltipsOnHover* = nullptr);
+    JournalWindow (Journal&, juce::PropertySet& practiceSettings, TooltipsOnHover&);
 
     void visibilityChanged() override;
 
