@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "journal/JournalComponent.h"
 #include "journal/JournalWindow.h"
+#include "desktop/TooltipsOnHover.h"
 #include "support/ScratchHome.h"
 #include <algorithm>
 #include <iostream>
@@ -52,6 +53,7 @@ int main (int argc, char** argv)
         std::vector<double> reading, summarising, opening;
         Journal journal;
         juce::PropertySet practiceSettings;
+        TooltipsOnHover tooltips;
 
         for (int run = 0; run < runs; ++run)
         {
@@ -62,7 +64,7 @@ int main (int argc, char** argv)
             // Made, shown, and painted as the screen gets it.
             opening.push_back (millisecondsOf ([&]
             {
-                JournalWindow window (journal, practiceSettings);
+                JournalWindow window (journal, practiceSettings, tooltips);
                 window.setVisible (true);
                 window.createComponentSnapshot (window.getLocalBounds());
             }));
