@@ -27,12 +27,13 @@ namespace
         if (seconds <= 0)
             return;
 
-        // gdb attaches from a child of this process, which Yama allows only when asked.
-        prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY);
-
         std::thread ([seconds]
         {
             std::this_thread::sleep_for (std::chrono::seconds (seconds));
+
+            // gdb attaches from a child of this process, which Yama allows only when asked: asked
+            // only now, so a test that ends in time never lets anything attach.
+            prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY);
             const auto command = "echo 'still running after " + std::to_string (seconds) + " s; its threads:' >&2; "
                                  "command -v gdb > /dev/null && gdb -p " + std::to_string (getpid())
                                + " -batch -ex 'thread apply all bt 30' 2>&1 | grep -v '^\\[New LWP' | head -n 600 >&2";
