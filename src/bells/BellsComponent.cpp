@@ -41,6 +41,8 @@ BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& playerTo
                     "(the alarm sound)")
 {
     auto practice = plan.getBells();
+    shownBells = practice;
+    shownOpenEnded = plan.isOpenEnded();
 
     // The preferences' sliders: a number with buttons beside it.
     const auto setUpSlider = [this] (juce::Slider& slider, const juce::String& name, const BellSettings::Number& number,
@@ -117,6 +119,7 @@ BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& playerTo
     {
         const juce::ScopedValueSetter<bool> here (changing, true);
         plan.setOpenEnded (openEndedBox.getToggleState());
+        shownOpenEnded = plan.isOpenEnded();
     };
     addAndMakeVisible (openEndedBox);
 
@@ -131,13 +134,15 @@ BellsComponent::~BellsComponent()
 
 void BellsComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    if (! changing)
+    if (! changing && (plan.getBells() != shownBells || plan.isOpenEnded() != shownOpenEnded))
         showSettings();
 }
 
 void BellsComponent::showSettings()
 {
     auto practice = plan.getBells();
+    shownBells = practice;
+    shownOpenEnded = plan.isOpenEnded();
 
     for (int row = 0; row < 3; ++row)
     {
@@ -177,6 +182,7 @@ void BellsComponent::change (const std::function<void (BellSettings::Practice&)>
 
     const juce::ScopedValueSetter<bool> here (changing, true);
     plan.setBells (bells);
+    shownBells = plan.getBells();
 }
 
 //==============================================================================

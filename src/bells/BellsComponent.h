@@ -51,6 +51,11 @@ private:
     AlarmPlayer& player;
     bool changing = false;   // the plan is told of a change made here: it is shown already
 
+    // What the controls show: a change of the plan's durations alone leaves them, and a text
+    // half typed in them, as they are.
+    BellSettings::Practice shownBells;
+    bool shownOpenEnded = false;
+
     juce::Label strikesHeader { "strikesHeader", "strikes" }, volumeHeader { "volumeHeader", "volume" };
     juce::Label rowLabels[3];
     juce::Slider strikes[3], volumes[3];

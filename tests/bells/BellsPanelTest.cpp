@@ -105,6 +105,28 @@ TEST_F (BellsPanel, ChangesAreStoredInTheirOwnFileAndABadTextIsMarkedNotApplied)
     }
 }
 
+// The panel shows the plan as set from elsewhere: a new time leaves a text half typed as it is,
+// bells chosen elsewhere replace it.
+TEST_F (BellsPanel, ShowsBellsSetElsewhereAndLeavesAHalfTypedTextToAChangedTime)
+{
+    auto& times = panel().getTimesEditor();
+    type (times, "5, 12:");
+    ASSERT_TRUE (BellsComponent::isMarked (times));
+
+    auto& timer = *window->getMainComponent();
+    EXPECT_TRUE (timer.keyPressed (juce::KeyPress (juce::KeyPress::rightKey), &timer));
+    EXPECT_EQ (times.getText(), "5, 12:");
+    EXPECT_TRUE (BellsComponent::isMarked (times));
+
+    auto bells = timer.getPlan().getBells();
+    bells.intervalTimes = { 120 };
+    bells.endStrikes = 2;
+    timer.getPlan().setBells (bells);
+    EXPECT_EQ (times.getText(), "2");
+    EXPECT_FALSE (BellsComponent::isMarked (times));
+    EXPECT_EQ (panel().getStrikes (BellsComponent::endRow).getValue(), 2.0);
+}
+
 // An interval sound that cannot be read gets the alarm's own box, and the interval bells ring
 // with the alarm sound; a good one is taken without a word.
 TEST_F (BellsPanel, AnUnreadableIntervalSoundGetsTheAlarmsBoxAndFallsBackToTheAlarm)
