@@ -29,6 +29,8 @@ run_packages=(
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     # sd-bus, to keep the computer awake during a sitting and to speak to screen readers
     libsystemd-dev
+    # GSettings, for GNOME's do-not-disturb while sitting
+    libglib2.0-dev
     # without a font JUCE draws no text at all
     fonts-dejavu-core
 )
@@ -54,6 +56,9 @@ test_packages=(
     # private buses with a mock logind and portal for the sleep tests, and the GTK portal that
     # most desktops install, which answers with nothing behind it outside GNOME
     dbus-bin python3-dbusmock xdg-desktop-portal xdg-desktop-portal-gtk
+    # notifications quiet while sitting: GNOME's settings store with its schemas and tool,
+    # and Xfce's settings daemon with its tool
+    dconf-service dconf-gsettings-backend gsettings-desktop-schemas libglib2.0-bin xfconf
     # screen reader tests: the accessibility bus and registry, read through pyatspi, and the
     # screen reader itself, whose debug log says what it would speak
     at-spi2-core python3-pyatspi orca

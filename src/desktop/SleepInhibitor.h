@@ -1,7 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-#include <atomic>
+#include "desktop/BusThread.h"
 
 // Asks the system not to suspend for idleness while a sitting runs, so the end bell is not
 // lost to a sleeping laptop: through logind on the system bus, which holds the inhibitor as
@@ -10,10 +9,9 @@
 // nothing behind it (the GTK backend outside GNOME), and a sandbox sees no logind. The screen
 // may still blank or lock: a dark screen suits a sitting.
 //
-// Every bus call happens on a thread of its own with a short deadline, so a bus that is slow
-// or never answers cannot hold up the countdown. No bus, no service or a refusal leaves the
-// sitting as it was: nothing is shown. If the process dies, the system lets go with it.
-class SleepInhibitor final : private juce::Thread
+// The buses are spoken to on a thread of its own (BusThread). No bus, no service or a refusal
+// leaves the sitting as it was: nothing is shown. If the process dies, the system lets go with it.
+class SleepInhibitor final : private BusThread
 {
 public:
     SleepInhibitor();
@@ -23,19 +21,13 @@ public:
     void setInhibited (bool shouldInhibit);
 
 private:
-    class Bus;
+    void acquire() override;
+    void release() override;
+    void finish() override;
 
-    void run() override;
-    void acquire (Bus& session, Bus& system);
-    void release (Bus& session);
-    void wake();
-    void drainWakes();
-
-    std::atomic<bool> wanted { false };
-    int wakeFd = -1;
-
-    // What is held (the inhibitor thread's alone): the portal's request object and logind's
-    // file descriptor, either, both or none.
+    // The inhibitor thread's alone: the buses, and what is held on them: the portal's request
+    // object and logind's file descriptor, either, both or none.
+    Bus session { *this, sd_bus_open_user }, system { *this, sd_bus_open_system };
     juce::String portalRequest;
     int logindFd = -1;
 

@@ -1,13 +1,15 @@
 #include "sitting/Sitting.h"
 
 Sitting::Sitting (const CountdownState& countdownToFollow, AlarmPlayer& playerToUse, const SittingPlan& planToRun,
-                  Journal& journalToUse)
-    : countdown (countdownToFollow), player (playerToUse), plan (planToRun), journal (journalToUse)
+                  Journal& journalToUse, NotificationQuiet& quietToUse)
+    : countdown (countdownToFollow), player (playerToUse), plan (planToRun), journal (journalToUse), quiet (quietToUse)
 {
 }
 
 Sitting::~Sitting()
 {
+    quiet.setSitting (false);
+
     // Quitting in the middle of a sitting, running or paused, keeps what was sat.
     record (false);
 }
@@ -73,15 +75,22 @@ void Sitting::started()
 
     // A sitting keeps the computer awake; a pause, a reset, the end or a settings window let
     // it sleep again.
-    sleepInhibitor.setInhibited (true);
+    hold (true);
 
     // With the chime close, a silent output is looked for now.
     ticked();
 }
 
+void Sitting::hold (bool shouldHold)
+{
+    sleepInhibitor.setInhibited (shouldHold);
+    sittingLock.setHeld (shouldHold);
+    quiet.setSitting (shouldHold);
+}
+
 void Sitting::paused()
 {
-    sleepInhibitor.setInhibited (false);
+    hold (false);
     player.setNextBell (std::nullopt);
 }
 

@@ -41,7 +41,7 @@ MainComponent::MainComponent (Clock clockToUse)
     preferencesWindow = std::make_unique<PreferencesWindow>();
     auto& preferences = preferencesWindow->getPreferencesComponent();
     plan = std::make_unique<SittingPlan> (preferences, practiceSettings.get());
-    sitting = std::make_unique<Sitting> (countdown, preferences.getAlarmPlayer(), *plan, journal);
+    sitting = std::make_unique<Sitting> (countdown, preferences.getAlarmPlayer(), *plan, journal, quiet);
     plan->addChangeListener (this);
 
     // The buttons of both windows show their tips while the mouse is over them.

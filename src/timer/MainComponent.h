@@ -66,6 +66,7 @@ public:
     Journal& getJournal() noexcept                        { return journal; }
     SavedSittingStore& getSavedSittings() noexcept        { return savedSittings; }
     juce::PropertySet& getPracticeSettings() noexcept     { return practiceSettings.get(); }
+    NotificationQuiet& getQuiet() noexcept                { return quiet; }
     AlarmPlayer& getPlayer() noexcept;
 
 private:
@@ -91,6 +92,7 @@ private:
     Journal journal;
     JournalWarning journalWarning { journal };
     SavedSittingStore savedSittings;
+    NotificationQuiet quiet { practiceSettings.get() };
 
     std::unique_ptr<PreferencesWindow> preferencesWindow;
 

@@ -39,7 +39,7 @@ namespace
     }
 }
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus (const juce::StringPairArray& serviceEnvironment)
 {
     folder = juce::File::createTempFile ("kalmora-bus");
     folder.getChildFile ("services").createDirectory();
@@ -62,7 +62,7 @@ PrivateBus::PrivateBus()
         "</busconfig>\n");
 
     daemon = spawn ({ "dbus-daemon", "--config-file=" + configuration.getFullPathName().toStdString(),
-                      "--nofork", "--nopidfile" }, {});
+                      "--nofork", "--nopidfile" }, serviceEnvironment);
 
     for (int i = 0; i < 200 && ! folder.getChildFile ("bus").exists(); ++i)
         juce::Thread::sleep (10);
@@ -95,6 +95,22 @@ void PrivateBus::addService (const juce::String& serviceName, const juce::String
 
     // Service folders are read when the bus starts and when it is told to.
     call ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig");
+}
+
+bool PrivateBus::addInstalledService (const juce::String& serviceName)
+{
+    const auto installed = juce::File ("/usr/share/dbus-1/services").getChildFile (serviceName + ".service");
+    juce::StringArray lines;
+    lines.addLines (installed.loadFileAsString());
+
+    for (auto& line : lines)
+        if (line.startsWith ("Exec="))
+        {
+            addService (serviceName, line.fromFirstOccurrenceOf ("=", false, false).trim());
+            return true;
+        }
+
+    return false;
 }
 
 bool PrivateBus::startMock (const juce::StringArray& arguments, const juce::String& serviceName)

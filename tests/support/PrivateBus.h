@@ -9,7 +9,9 @@
 class PrivateBus final
 {
 public:
-    PrivateBus();
+    // The services it starts get this environment on top of the test's (where a settings
+    // service keeps its files, say).
+    explicit PrivateBus (const juce::StringPairArray& serviceEnvironment = {});
     ~PrivateBus();
 
     bool isRunning() const noexcept { return daemon > 0; }
@@ -24,6 +26,10 @@ public:
     // Lets the bus start this installed program when its name is first asked for, as a
     // desktop's bus would.
     void addService (const juce::String& serviceName, const juce::String& executable);
+
+    // The same for a service the machine has installed, as its own service file starts it;
+    // false if it is not installed.
+    bool addInstalledService (const juce::String& serviceName);
 
     // dbus-send's printed reply to a method call without arguments, or an empty text.
     juce::String call (const juce::String& service, const juce::String& path, const juce::String& method) const;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Tells other processes of the same person that a sitting runs: a shared lock on a file of
+// ~/.Kalmora, held from a sitting's start to its pause or end, and dropped by the system when
+// the process dies, so nothing stale is left behind by a crash. Each instance holds its own.
+class SittingLock final
+{
+public:
+    explicit SittingLock (juce::File lockFile = defaultFile());
+    ~SittingLock();
+
+    static juce::File defaultFile();
+
+    void setHeld (bool shouldHold);
+
+    // Whether any process holds the lock now.
+    static bool anyoneSitting (const juce::File& lockFile = defaultFile());
+
+private:
+    juce::File file;
+    int fd = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SittingLock)
+};
