@@ -69,6 +69,7 @@ kalmora_start_jack() {
 # of their own).
 kalmora_fresh_home() {
     export HOME="$kalmora_headless_dir/home"
+    export XDG_CONFIG_HOME="$HOME/.config"
     mkdir -p "$HOME"
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$kalmora_headless_dir/no-session-bus"
     export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$kalmora_headless_dir/no-system-bus"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures from the real program on a virtual display:
 #   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png, bells.png, journal.png,
-#   menu.png and sittings.png
+#   menu.png, sittings.png and routine.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
@@ -43,6 +43,9 @@ cat > "$HOME/.Kalmora/Practice.settings" <<'XML'
   <VALUE name="intervalTimes" val="300,750"/>
   <VALUE name="intervalVolume" val="60"/>
   <VALUE name="endStrikes" val="2"/>
+  <VALUE name="quietNotifications" val="1"/>
+  <VALUE name="reminderTime" val="07:00"/>
+  <VALUE name="reminderDays" val="1,2,3,4,5"/>
 </PROPERTIES>
 XML
 
@@ -133,6 +136,18 @@ eval "$(xdotool getwindowgeometry --shell "$journal")"
 shot journal "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool key --window "$journal" Escape
 
+# Kalmora, then Quiet and Reminder.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
+sleep 0.3
+xdotool key Down Down Down Down Return
+routine=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quiet and Reminder$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$routine")"
+shot routine "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key --window "$routine" Escape
+
 # The Kalmora menu open, with the saved sittings.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
@@ -141,8 +156,9 @@ xdotool mousemove --sync 0 0
 sleep 0.3
 shot menu "$X" "$Y" "$WIDTH" 240
 
-# Then Sittings..., past Preferences, Bells, Journal, the three sittings and Save as a sitting.
-xdotool key Down Down Down Down Down Down Down Down Return
+# Then Sittings..., past Preferences, Bells, Journal, Quiet and Reminder, the three sittings and
+# Save as a sitting.
+xdotool key Down Down Down Down Down Down Down Down Down Return
 sittings=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sittings$' 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5

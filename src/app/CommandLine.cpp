@@ -11,6 +11,9 @@ namespace CommandLine
 
             if (argument == "--version")
                 return Request::version;
+
+            if (argument == "--remind")
+                return Request::remind;
         }
 
         return Request::openWindow;
@@ -18,7 +21,7 @@ namespace CommandLine
 
     juce::String helpText()
     {
-        return "Usage: kalmora [--help | --version]\n"
+        return "Usage: kalmora [--help | --version | --remind]\n"
                "\n"
                "Kalmora is a meditation timer: it counts down a lead-in and a meditation time in\n"
                "its window, and a bell rings when the meditation begins and when it ends.\n"
@@ -27,6 +30,9 @@ namespace CommandLine
                "\n"
                "  --help       show this help and exit\n"
                "  --version    show the version and exit\n"
+               "  --remind     remind to sit with a desktop notification, unless today has a\n"
+               "               sitting already; its button opens Kalmora (the daily reminder's\n"
+               "               timer runs this)\n"
                "\n"
                "Settings and the journal are kept in ~/.Kalmora.\n";
     }

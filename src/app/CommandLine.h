@@ -2,11 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-// What the command line asks of the program. Only --help and --version are options; anything
-// else is ignored, and the window opens as always.
+// What the command line asks of the program. Only --help, --version and --remind are options;
+// anything else is ignored, and the window opens as always.
 namespace CommandLine
 {
-    enum class Request { openWindow, help, version };
+    enum class Request { openWindow, help, version, remind };
 
     // The first option given decides.
     Request requestOf (const juce::StringArray& arguments);

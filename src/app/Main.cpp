@@ -1,6 +1,8 @@
 #include "app/AppClass.h"
 #include "app/CommandLine.h"
+#include "app/MainAppWindow.h"
 #include "desktop/DisplayProbe.h"
+#include "reminder/RemindCommand.h"
 #include <iostream>
 
 namespace
@@ -20,6 +22,7 @@ int main (int argc, char* argv[])
     {
         case CommandLine::Request::help:    std::cout << CommandLine::helpText() << std::flush; return 0;
         case CommandLine::Request::version: std::cout << CommandLine::versionText() << std::flush; return 0;
+        case CommandLine::Request::remind:  return RemindCommand::run (MainAppWindow::title);
         case CommandLine::Request::openWindow: break;
     }
 

@@ -3,6 +3,7 @@
 #include "timer/MainComponent.h"
 #include "journal/JournalWindow.h"
 #include "bells/BellsWindow.h"
+#include "routine/RoutineWindow.h"
 #include "saved/SittingsWindow.h"
 #include "saved/SittingDialogs.h"
 
@@ -22,6 +23,10 @@ std::vector<MainAppWindow::Item> MainAppWindow::makeItems()
     all.push_back ({ journalMenuItemId, "Journal...", Place::first, juce::KeyPress ('j', ctrl, 0), "Ctrl+J", false,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
                      { return std::make_unique<JournalWindow> (panel.getJournal(), panel.getPracticeSettings(), panel.getTooltips()); }, {} });
+
+    all.push_back ({ routineMenuItemId, "Quiet and Reminder...", Place::first, {}, "", false,
+                     [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
+                     { return std::make_unique<RoutineWindow> (panel.getQuiet(), panel.getReminder(), panel.getTooltips()); }, {} });
 
     all.push_back ({ sittingsMenuItemId, "Sittings...", Place::afterTheSavedSittings, {}, "", false,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>

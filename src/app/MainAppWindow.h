@@ -21,6 +21,7 @@ public:
     static constexpr int journalMenuItemId = 8194;
     static constexpr int saveSittingMenuItemId = 8195;
     static constexpr int sittingsMenuItemId = 8196;
+    static constexpr int routineMenuItemId = 8197;
     static constexpr int firstSavedSittingMenuItemId = 8300;   // then one for each saved sitting
     static constexpr int quitItemId = 0;                       // a key only: the menu has no such item
 

@@ -114,7 +114,8 @@ void NotificationQuiet::acquire()
 
     if (! note.getParentDirectory().createDirectory()
          || ! note.replaceWithText (way == QuietWay::gnome ? "gnome\n"
-                                                           : (xfce->existed() ? "xfce\n" : juce::String (xfceWithoutProperty) + "\n")))
+                                                           : (xfce->existed() ? "xfce\n" : juce::String (xfceWithoutProperty) + "\n"),
+                                 false, false, "\n"))
         return;   // without the note a crash could leave them silenced for good
 
     if (setting->setSilent (true))

@@ -9,6 +9,7 @@
 #include "plan/SittingPlan.h"
 #include "journal/Journal.h"
 #include "journal/JournalWarning.h"
+#include "reminder/DailyReminder.h"
 #include "saved/SavedSittingStore.h"
 #include "sitting/Sitting.h"
 #include "access/FocusRing.h"
@@ -19,8 +20,8 @@ class PreferencesWindow;
 // the reset bar, and the grey band of the lead-in. Owns the countdown and the preferences
 // window; one 100 ms timer drives the countdown and, while the preferences are open, picks up
 // changed durations. It also owns what the other windows work on: the plan for the next
-// sitting, the journal and the saved sittings; and the sitting that runs, told each step of
-// the countdown.
+// sitting, the journal, the saved sittings, the notifications' quiet and the daily reminder;
+// and the sitting that runs, told each step of the countdown.
 class MainComponent final : public juce::Component,
                             public juce::Timer,
                             public juce::Button::Listener,
@@ -67,6 +68,7 @@ public:
     SavedSittingStore& getSavedSittings() noexcept        { return savedSittings; }
     juce::PropertySet& getPracticeSettings() noexcept     { return practiceSettings.get(); }
     NotificationQuiet& getQuiet() noexcept                { return quiet; }
+    DailyReminder& getReminder() noexcept                 { return reminder; }
     AlarmPlayer& getPlayer() noexcept;
 
 private:
@@ -93,6 +95,7 @@ private:
     JournalWarning journalWarning { journal };
     SavedSittingStore savedSittings;
     NotificationQuiet quiet { practiceSettings.get() };
+    DailyReminder reminder { practiceSettings.get() };
 
     std::unique_ptr<PreferencesWindow> preferencesWindow;
 

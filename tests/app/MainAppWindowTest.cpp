@@ -8,7 +8,7 @@
 #include "support/TestDisplay.h"
 #include "support/MessageLoop.h"
 
-TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstThenBellsTheJournalAndTheSittings)
+TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstThenBellsTheJournalQuietAndTheSittings)
 {
     MainAppWindow window;
 
@@ -32,6 +32,10 @@ TEST (MainAppWindow, HasOneMenuWithThePreferencesItemFirstThenBellsTheJournalAnd
     ASSERT_TRUE (items.next());
     EXPECT_EQ (items.getItem().itemID, MainAppWindow::journalMenuItemId);
     EXPECT_EQ (items.getItem().text, "Journal...");
+    EXPECT_TRUE (items.getItem().isEnabled);
+    ASSERT_TRUE (items.next());
+    EXPECT_EQ (items.getItem().itemID, MainAppWindow::routineMenuItemId);
+    EXPECT_EQ (items.getItem().text, "Quiet and Reminder...");
     EXPECT_TRUE (items.getItem().isEnabled);
 
     // With no sitting saved, only the items that save one and show them.

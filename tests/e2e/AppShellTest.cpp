@@ -97,7 +97,7 @@ TEST (ProgramCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
         { "DISPLAY unset", noDisplay, {}, 1, false, "kalmora: cannot open the display: DISPLAY is not set" },
         { "DISPLAY naming no server", noServer, {}, 1, false, "kalmora: cannot open the display \":9999\"" },
         { "other arguments, no display", noDisplay, { "-x", "whatever" }, 1, false, "cannot open the display" },
-        { "--help, no display", noDisplay, { "--help" }, 0, true, "Usage: kalmora [--help | --version]" },
+        { "--help, no display", noDisplay, { "--help" }, 0, true, "Usage: kalmora [--help | --version | --remind]" },
         { "--help, no server", noServer, { "--help" }, 0, true, "--version    show the version and exit" },
         { "--help on the display", testDisplay, { "--help" }, 0, true, "Usage: kalmora" },
         { "--version, no display", noDisplay, { "--version" }, 0, true, "Kalmora " KALMORA_VERSION "\n" },

@@ -26,6 +26,11 @@ AppProcess::Options ProgramHome::startOptions (const juce::StringArray& argument
     options.workingDirectory = workingDirectory;
     options.arguments = arguments;
     options.environment = environment;
+
+    // The reminder's units go with the rest of this home, never into the test machine's.
+    if (! environment.containsKey ("XDG_CONFIG_HOME"))
+        options.environment.set ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName());
+
     return options;
 }
 

@@ -1,0 +1,177 @@
+#include "reminder/RemindCommand.h"
+#include "common/SettingsFile.h"
+#include "desktop/RunningWindow.h"
+#include "desktop/SittingLock.h"
+#include "journal/JournalFile.h"
+#include "reminder/Reminder.h"
+#include <systemd/sd-bus.h>
+#include <iostream>
+#include <spawn.h>
+
+extern char** environ;
+
+namespace
+{
+    constexpr auto notifications = "org.freedesktop.Notifications";
+    constexpr auto notificationsPath = "/org/freedesktop/Notifications";
+
+    // A notification left open that long is given up: nothing of ours waits through the night.
+    constexpr uint64_t longestWaitUs = 12ull * 3600 * 1'000'000;
+
+    juce::int64 floorDiv (juce::int64 a, juce::int64 b) { return (a >= 0 ? a : a - b + 1) / b; }
+
+    int fail (const juce::String& why)
+    {
+        std::cerr << "kalmora --remind: " << why << std::endl;
+        return 1;
+    }
+
+    // The program itself, started apart from us: in a session of its own, so it outlives the
+    // reminder and its service.
+    bool openKalmora (const juce::String& mainWindowTitle)
+    {
+        if (RunningWindow::bringForward ("Kalmora", mainWindowTitle))
+            return true;
+
+        const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+        std::vector<char*> argv { const_cast<char*> (program.c_str()), nullptr };
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init (&attributes);
+        posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID);
+        pid_t pid = 0;
+        const auto started = posix_spawn (&pid, program.c_str(), nullptr, &attributes, argv.data(), environ) == 0;
+        posix_spawnattr_destroy (&attributes);
+        return started;
+    }
+
+    struct Wait
+    {
+        juce::uint32 id = 0;
+        bool ended = false, opened = false;
+    };
+
+    int onActionInvoked (sd_bus_message* message, void* userData, sd_bus_error*)
+    {
+        auto& wait = *static_cast<Wait*> (userData);
+        juce::uint32 id = 0;
+        const char* key = nullptr;
+
+        if (sd_bus_message_read (message, "us", &id, &key) >= 0 && id == wait.id)
+        {
+            wait.opened = true;
+            wait.ended = true;
+        }
+
+        return 0;
+    }
+
+    int onClosed (sd_bus_message* message, void* userData, sd_bus_error*)
+    {
+        auto& wait = *static_cast<Wait*> (userData);
+        juce::uint32 id = 0, reason = 0;
+
+        // A server may close it right after the button, or before telling of it: a moment's
+        // grace lets the button's signal come.
+        if (sd_bus_message_read (message, "uu", &id, &reason) >= 0 && id == wait.id)
+            wait.ended = true;
+
+        return 0;
+    }
+}
+
+namespace RemindCommand
+{
+    bool satOn (const std::vector<JournalEntry>& entries, juce::int64 localDay)
+    {
+        return std::any_of (entries.begin(), entries.end(), [localDay] (const JournalEntry& entry)
+        {
+            return floorDiv (entry.started + entry.offsetSeconds, 86400) == localDay;
+        });
+    }
+
+    juce::int64 today()
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return JournalLine::daysFromCivil (now.getYear(), now.getMonth() + 1, now.getDayOfMonth());
+    }
+
+    int run (const juce::String& mainWindowTitle)
+    {
+        // Read as the program reads it; nothing is written.
+        juce::PropertiesFile practice (SettingsFile::practiceOptions());
+        const auto reminder = Reminder::read (practice);
+        const auto weekday = (juce::Time::getCurrentTime().getDayOfWeek() + 6) % 7 + 1;
+
+        // A timer left from an earlier setting, a day sat or a sitting under way: no reminder.
+        if (! reminder.isOn() || ! reminder.appliesOn (weekday)
+             || satOn (JournalFile::read (JournalFile::defaultFile()).entries, today())
+             || SittingLock::anyoneSitting())
+            return 0;
+
+        sd_bus* bus = nullptr;
+
+        if (sd_bus_open_user (&bus) < 0)
+            return fail ("no session bus to show the reminder on");
+
+        Wait wait;
+        sd_bus_match_signal (bus, nullptr, notifications, notificationsPath, notifications, "ActionInvoked", onActionInvoked, &wait);
+        sd_bus_match_signal (bus, nullptr, notifications, notificationsPath, notifications, "NotificationClosed", onClosed, &wait);
+
+        sd_bus_message* call = nullptr;
+        sd_bus_message* reply = nullptr;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        const auto body = "It is " + Reminder::formatTime (*reminder.minuteOfDay) + ", the time you set to sit.";
+
+        auto ok = sd_bus_message_new_method_call (bus, &call, notifications, notificationsPath, notifications, "Notify") >= 0
+               && sd_bus_message_append (call, "susss", "Kalmora", 0u, "kalmora", summary, body.toRawUTF8()) >= 0
+               && sd_bus_message_append (call, "as", 4, "default", openLabel, openAction, openLabel) >= 0
+               && sd_bus_message_append (call, "a{sv}", 2, "desktop-entry", "s", "kalmora", "urgency", "y", (uint8_t) 1) >= 0
+               && sd_bus_message_append (call, "i", -1) >= 0
+               && sd_bus_call (bus, call, 10'000'000, &error, &reply) >= 0
+               && sd_bus_message_read (reply, "u", &wait.id) >= 0;
+
+        const juce::String why = error.message != nullptr ? error.message : "the notification server did not answer";
+        sd_bus_error_free (&error);
+        sd_bus_message_unref (call);
+        sd_bus_message_unref (reply);
+
+        if (! ok)
+        {
+            sd_bus_flush_close_unref (bus);
+            return fail ("the reminder could not be shown: " + why);
+        }
+
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + (double) longestWaitUs / 1000.0;
+        double graceUntil = 0.0;
+
+        while (! wait.opened)
+        {
+            const auto processed = sd_bus_process (bus, nullptr);
+
+            if (processed < 0)
+                break;   // the bus went: the session ended
+
+            if (processed > 0)
+                continue;
+
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+
+            if (wait.ended && graceUntil == 0.0)
+                graceUntil = now + 500.0;
+
+            const auto until = graceUntil > 0.0 ? graceUntil : deadline;
+
+            if (now >= until)
+                break;
+
+            sd_bus_wait (bus, (uint64_t) ((until - now) * 1000.0));
+        }
+
+        sd_bus_flush_close_unref (bus);
+
+        if (wait.opened && ! openKalmora (mainWindowTitle))
+            return fail ("Kalmora could not be started");
+
+        return 0;
+    }
+}

@@ -1,0 +1,152 @@
+#include "routine/RoutineComponent.h"
+#include "quiet/NotificationQuiet.h"
+#include "reminder/DailyReminder.h"
+#include "desktop/Fonts.h"
+
+namespace
+{
+    constexpr const char* dayShortNames[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
+    constexpr const char* dayNames[] = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
+
+    constexpr auto defaultTime = "07:30";
+    const auto badTextColour = juce::Colours::red;
+
+    void setUpNote (juce::Label& note)
+    {
+        note.setFont (Fonts::ofHeight (13.0f));
+        note.setColour (juce::Label::textColourId, juce::Colours::darkgrey);
+        note.setJustificationType (juce::Justification::topLeft);
+    }
+}
+
+RoutineComponent::RoutineComponent (NotificationQuiet& quietToUse, DailyReminder& reminderToUse)
+    : quiet (quietToUse), reminder (reminderToUse)
+{
+    quietBox.setTooltip ("tick to silence the desktop's notifications from a sitting's start until its end, a pause or a reset");
+    quietBox.setToggleState (quiet.isEnabled(), juce::dontSendNotification);
+    quietBox.onClick = [this]
+    {
+        quiet.setEnabled (quietBox.getToggleState());
+        showNotes();
+    };
+    addAndMakeVisible (quietBox);
+
+    setUpNote (quietNote);
+    addAndMakeVisible (quietNote);
+
+    const auto& set = reminder.get();
+    reminderBox.setTooltip ("tick for a desktop notification at this time each day it is ticked for, unless a sitting was already sat that day");
+    reminderBox.setToggleState (set.isOn(), juce::dontSendNotification);
+    reminderBox.onClick = [this] { reminderChanged(); };
+    addAndMakeVisible (reminderBox);
+
+    timeEditor.setTitle ("Reminder time");
+    timeEditor.setTooltip ("the time of day, 24-hour, such as 07:30");
+    timeEditor.setText (set.isOn() ? Reminder::formatTime (*set.minuteOfDay) : juce::String (defaultTime), false);
+    timeEditor.setInputRestrictions (5, "0123456789:");
+    timeEditor.onTextChange = [this] { reminderChanged(); };
+    addAndMakeVisible (timeEditor);
+
+    addAndMakeVisible (daysLabel);
+
+    for (int day = 1; day <= 7; ++day)
+    {
+        auto& box = dayBoxes[day - 1];
+        box.setButtonText (dayShortNames[day - 1]);
+        box.setTitle (dayNames[day - 1]);
+        box.setTooltip (juce::String ("tick to be reminded on ") + dayNames[day - 1] + "s");
+        box.setToggleState (set.appliesOn (day), juce::dontSendNotification);
+        box.onClick = [this] { reminderChanged(); };
+        addAndMakeVisible (box);
+    }
+
+    setUpNote (reminderNote);
+    addAndMakeVisible (reminderNote);
+
+    reminder.addChangeListener (this);
+    showNotes();
+}
+
+RoutineComponent::~RoutineComponent()
+{
+    reminder.removeChangeListener (this);
+}
+
+void RoutineComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    showNotes();
+}
+
+void RoutineComponent::reminderChanged()
+{
+    const auto time = Reminder::parseTime (timeEditor.getText());
+    const auto bad = reminderBox.getToggleState() && ! time.has_value();
+    timeEditor.setColour (juce::TextEditor::outlineColourId,
+                          bad ? badTextColour : getLookAndFeel().findColour (juce::TextEditor::outlineColourId));
+    timeEditor.setColour (juce::TextEditor::focusedOutlineColourId,
+                          bad ? badTextColour : getLookAndFeel().findColour (juce::TextEditor::focusedOutlineColourId));
+    timeEditor.repaint();
+
+    if (bad)
+        return;
+
+    Reminder shown;
+
+    for (int day = 1; day <= 7; ++day)
+        if (dayBoxes[day - 1].getToggleState())
+            shown.days.push_back (day);
+
+    // Every day is kept as no days named; no day ticked is no reminder at all.
+    const auto anyDay = ! shown.days.empty();
+
+    if (shown.days.size() == 7)
+        shown.days.clear();
+
+    if (reminderBox.getToggleState() && anyDay)
+        shown.minuteOfDay = time;
+
+    reminder.set (shown);
+    showNotes();
+}
+
+void RoutineComponent::showNotes()
+{
+    quietNote.setText (quietBox.getToggleState() && ! quiet.hasAWay() ? noQuietText : "", juce::dontSendNotification);
+
+    const auto& set = reminder.get();
+    juce::String note;
+
+    if (reminder.getUnitError().isNotEmpty())
+        note = "The reminder could not be set: " + reminder.getUnitError() + ".";
+    else if (set.isOn() && reminder.hasUserManager() == false)
+        note = noManagerText;
+    else if (set.isOn())
+        note = "Next reminders: " + set.describe() + ".";
+    else if (reminderBox.getToggleState())
+        note = "Tick a day for the reminder.";
+
+    reminderNote.setText (note, juce::dontSendNotification);
+}
+
+void RoutineComponent::resized()
+{
+    auto area = getLocalBounds().reduced (10);
+
+    quietBox.setBounds (area.removeFromTop (24));
+    quietNote.setBounds (area.removeFromTop (34).withTrimmedLeft (24));
+    area.removeFromTop (6);
+
+    auto timeRow = area.removeFromTop (24);
+    reminderBox.setBounds (timeRow.removeFromLeft (160));
+    timeEditor.setBounds (timeRow.removeFromLeft (60));
+
+    area.removeFromTop (6);
+    auto days = area.removeFromTop (24).withTrimmedLeft (24);
+    daysLabel.setBounds (days.removeFromLeft (30));
+
+    for (auto& box : dayBoxes)
+        box.setBounds (days.removeFromLeft (52));
+
+    area.removeFromTop (6);
+    reminderNote.setBounds (area.withTrimmedLeft (24));
+}

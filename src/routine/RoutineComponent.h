@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "access/FocusRing.h"
+
+class DailyReminder;
+class NotificationQuiet;
+
+// How sitting fits the day: the desktop's notifications silenced while sitting, and a daily
+// reminder to sit at a time, on the weekdays ticked. Each control takes effect at once; a
+// reminder time half typed is marked and the last good one stays.
+class RoutineComponent final : public juce::Component,
+                               private juce::ChangeListener
+{
+public:
+    RoutineComponent (NotificationQuiet&, DailyReminder&);
+    ~RoutineComponent() override;
+
+    void resized() override;
+
+    static constexpr auto noQuietText = "This desktop has no do-not-disturb that Kalmora knows of: notifications will still show.";
+    static constexpr auto noManagerText = "Reminders need a systemd user instance, and none runs now: it comes once one does.";
+
+    // For tests.
+    juce::ToggleButton& getQuietBox() noexcept      { return quietBox; }
+    juce::ToggleButton& getReminderBox() noexcept   { return reminderBox; }
+    juce::TextEditor& getTimeEditor() noexcept      { return timeEditor; }
+    juce::ToggleButton& getDayBox (int isoWeekday)  { return dayBoxes[isoWeekday - 1]; }
+    juce::Label& getQuietNote() noexcept            { return quietNote; }
+    juce::Label& getReminderNote() noexcept         { return reminderNote; }
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+    // The reminder as the controls show it, given to the model.
+    void reminderChanged();
+    void showNotes();
+
+    NotificationQuiet& quiet;
+    DailyReminder& reminder;
+
+    juce::ToggleButton quietBox { "silence notifications while sitting" };
+    juce::Label quietNote;
+    juce::ToggleButton reminderBox { "remind me to sit at" };
+    juce::TextEditor timeEditor { "time" };
+    juce::ToggleButton dayBoxes[7];
+    juce::Label daysLabel { "daysLabel", "on" };
+    juce::Label reminderNote;
+
+    FocusRing focusRing { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutineComponent)
+};
