@@ -5,29 +5,29 @@
 
 namespace
 {
-    juce::String titleOf (Display* display, Window window)
+    juce::String textProperty (Display* display, Window window, const char* name)
     {
-        const auto utf8 = XInternAtom (display, "UTF8_STRING", False);
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        juce::String title;
+        juce::String text;
 
-        if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_NAME", False), 0, 1024, False, utf8,
-                                &type, &format, &count, &after, &data) == Success && data != nullptr)
-            title = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) count);
+        if (XGetWindowProperty (display, window, XInternAtom (display, name, False), 0, 1024, False, AnyPropertyType,
+                                &type, &format, &count, &after, &data) == Success && data != nullptr && format == 8)
+            text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) count);
 
         if (data != nullptr)
             XFree (data);
 
-        if (char* name = nullptr; title.isEmpty() && XFetchName (display, window, &name) != 0 && name != nullptr)
-        {
-            title = juce::String::fromUTF8 (name);
-            XFree (name);
-        }
+        return text;
+    }
 
-        return title;
+    // JUCE writes the title as UTF-8 into WM_NAME, which XFetchName does not read.
+    juce::String titleOf (Display* display, Window window)
+    {
+        const auto title = textProperty (display, window, "_NET_WM_NAME");
+        return title.isNotEmpty() ? title : textProperty (display, window, "WM_NAME");
     }
 
     bool hasClass (Display* display, Window window, const juce::String& windowClass)
