@@ -5,6 +5,7 @@
 #include "desktop/SittingLock.h"
 #include "journal/JournalEntry.h"
 #include "reminder/RemindCommand.h"
+#include "reminder/ReminderUnits.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/PrivateBus.h"
@@ -198,4 +199,82 @@ TEST_F (RemindToSit, WithNoNotificationServerItSaysSoAndFails)
     environment.set ("DBUS_SESSION_BUS_ADDRESS", empty.getAddress());
     auto reminding = start ({ "--remind" }, environment);
     EXPECT_EQ (reminding->waitForExit (15000), std::optional<int> (1));
+}
+
+// The reminder's timer kept in line with Practice.settings at each start, a hand edit
+// included, and a running systemd user instance (python-dbusmock's, on the private bus) told
+// only when something changed.
+class ReminderTimerOfTheProgram : public RealProgram
+{
+protected:
+    void startManager()
+    {
+        ASSERT_TRUE (session.startMock ({ manager, "/org/freedesktop/systemd1", managerInterface }, manager));
+
+        // Arguments in GVariant's text form, as gdbus reads them.
+        for (auto [method, in, out, code] : { std::tuple { "'Reload'", "''", "''", "''" },
+                                              std::tuple { "'RestartUnit'", "'ss'", "'o'", "\"ret = '/org/freedesktop/systemd1/job/1'\"" },
+                                              std::tuple { "'StopUnit'", "'ss'", "'o'", "\"ret = '/org/freedesktop/systemd1/job/2'\"" } })
+            ASSERT_EQ (managerCall ({ "org.freedesktop.DBus.Mock.AddMethod", juce::String ("'") + managerInterface + "'",
+                                      method, in, out, code }).trim(), "()");
+    }
+
+    juce::String managerCall (const juce::StringArray& methodAndArguments) const
+    {
+        juce::StringArray command { "gdbus", "call", "--address", session.getAddress(), "--dest", manager,
+                                    "--object-path", "/org/freedesktop/systemd1", "--method" };
+        command.addArray (methodAndArguments);
+        return TestDisplay::run (command);
+    }
+
+    juce::String managerCalls() const { return managerCall ({ "org.freedesktop.DBus.Mock.GetCalls" }); }
+
+    // Started with this reminder set by hand, and quit once the timer files are as they should be.
+    void startWith (const juce::String& time, const juce::String& days, const std::function<bool()>& settled)
+    {
+        juce::StringPairArray practice;
+        practice.set ("reminderTime", time);
+        practice.set ("reminderDays", days);
+        ASSERT_TRUE (SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice));
+
+        juce::StringPairArray environment;
+        environment.set ("DBUS_SESSION_BUS_ADDRESS", session.getAddress());
+        const auto window = startShowing ({}, environment);
+        ASSERT_NE (window, 0u);
+        EXPECT_TRUE (eventually (settled)) << time << " " << days;
+        juce::Thread::sleep (500);
+        quit (window);
+    }
+
+    juce::File units() const { return home.getChildFile (".config/systemd/user"); }
+    juce::String timer() const { return units().getChildFile (ReminderUnits::timerName).loadFileAsString(); }
+    bool enabled() const { return units().getChildFile ("timers.target.wants").getChildFile (ReminderUnits::timerName).isSymbolicLink(); }
+
+    static constexpr auto manager = "org.freedesktop.systemd1";
+    static constexpr auto managerInterface = "org.freedesktop.systemd1.Manager";
+    PrivateBus session;
+};
+
+TEST_F (ReminderTimerOfTheProgram, BroughtInLineAtEachStartAndARunningInstanceToldOfChanges)
+{
+    // No user instance: the units are written all the same, for when one starts.
+    startWith ("07:30", "1,2,3,4,5", [this] { return enabled() && timer().contains ("OnCalendar=Mon..Fri *-*-* 07:30:00"); });
+    EXPECT_TRUE (units().getChildFile (ReminderUnits::serviceName).loadFileAsString().contains (" --remind\n"));
+
+    startManager();
+    startWith ("08:00", "1,2,3,4,5", [this] { return managerCalls().contains ("'RestartUnit'"); });
+    EXPECT_TRUE (timer().contains ("OnCalendar=Mon..Fri *-*-* 08:00:00"));
+    const auto told = managerCalls();
+    EXPECT_TRUE (told.contains ("'Reload'")) << told;
+    EXPECT_TRUE (told.contains ("'RestartUnit', [<'kalmora-reminder.timer'>, <'replace'>]")) << told;
+    EXPECT_LT (told.indexOf ("'Reload'"), told.indexOf ("'RestartUnit'")) << "read again before it is started anew";
+
+    // Nothing changed: nothing to tell.
+    startWith ("08:00", "1,2,3,4,5", [] { return true; });
+    EXPECT_EQ (managerCalls(), told);
+
+    startWith ("", "1,2,3,4,5", [this] { return managerCalls().contains ("'StopUnit'"); });
+    EXPECT_FALSE (units().getChildFile (ReminderUnits::timerName).exists());
+    EXPECT_FALSE (units().getChildFile (ReminderUnits::serviceName).exists());
+    EXPECT_FALSE (enabled());
 }
