@@ -219,3 +219,13 @@ juce::File SettingsFile::keepUnreadableCopy (const juce::File& settingsFile)
 
     return settingsFile.copyFileTo (copy) ? copy : juce::File();
 }
+
+juce::String SettingsFile::numberList (const std::vector<int>& numbers)
+{
+    juce::StringArray parts;
+
+    for (auto n : numbers)
+        parts.add (juce::String (n));
+
+    return parts.joinIntoString (",");
+}

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 #include "common/Durations.h"
+#include <vector>
 
 // The per-user settings file, ~/.Kalmora/Kalmora.settings on Linux.
 namespace SettingsFile
@@ -63,4 +64,7 @@ namespace SettingsFile
     // Copies an unreadable settings file to <name>.unreadable, or .unreadable-2, -3, ... so an
     // earlier copy is never overwritten. Returns the copy, or an empty File if none was made.
     juce::File keepUnreadableCopy (const juce::File& settingsFile);
+
+    // A list of numbers as the settings files keep one: "300,750".
+    juce::String numberList (const std::vector<int>&);
 }

@@ -1,5 +1,6 @@
 #include "plan/BellSettings.h"
 #include "common/DurationText.h"
+#include "common/SettingsFile.h"
 #include <algorithm>
 #include <cmath>
 
@@ -138,12 +139,7 @@ std::vector<int> BellSettings::parseStoredTimes (const juce::String& text)
 
 juce::String BellSettings::storedTimes (const std::vector<int>& seconds)
 {
-    juce::StringArray parts;
-
-    for (auto s : seconds)
-        parts.add (juce::String (s));
-
-    return parts.joinIntoString (",");
+    return SettingsFile::numberList (seconds);
 }
 
 std::optional<std::vector<int>> BellSettings::parseMoments (const juce::String& text)

@@ -1,4 +1,5 @@
 #include "reminder/Reminder.h"
+#include "common/SettingsFile.h"
 
 namespace
 {
@@ -100,12 +101,7 @@ std::optional<std::vector<int>> Reminder::parseDays (const juce::String& text)
 
 juce::String Reminder::formatDays (const std::vector<int>& days)
 {
-    juce::StringArray numbers;
-
-    for (auto day : days)
-        numbers.add (juce::String (day));
-
-    return numbers.joinIntoString (",");
+    return SettingsFile::numberList (days);
 }
 
 juce::String Reminder::onCalendar() const

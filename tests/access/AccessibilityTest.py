@@ -274,7 +274,7 @@ class AccessibilityTest(unittest.TestCase):
         menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
         self.assertIsNotNone(menu)
         names = [item.name for item in menu if item.getRole() == pyatspi.ROLE_MENU_ITEM]
-        self.assertEqual(names, ["Preferences", "Bells...", "Journal...", "Morning", "Evening",
+        self.assertEqual(names, ["Preferences", "Bells...", "Journal...", "Quiet and Reminder...", "Morning", "Evening",
                                  "Save as a sitting...", "Sittings..."])
         do_action(next(item for item in menu if item.name == "Sittings..."), "click")
 
@@ -289,6 +289,31 @@ class AccessibilityTest(unittest.TestCase):
         # The first sitting selected: it cannot move up. JUCE leaves a disabled control out of
         # what a screen reader sees.
         self.assertEqual({"rename...", "delete...", "move down"}, buttons - {"close"})
+
+    def test_the_quiet_and_reminder_window_is_read_with_every_control_named(self):
+        kalmora = self.start()
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
+        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
+        self.assertIsNotNone(menu)
+        do_action(next(item for item in menu if item.name == "Quiet and Reminder..."), "click")
+
+        window = kalmora.window(pyatspi.ROLE_DIALOG, "Quiet and Reminder")
+        self.assertIsNotNone(window, "the window opens from the menu")
+        boxes = eventually(lambda: {b.name: b for b in descendants(window) if b.getRole() == pyatspi.ROLE_CHECK_BOX} or None)
+        days = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
+        self.assertEqual(sorted(boxes), sorted(["silence notifications while sitting", "remind me to sit at"] + days))
+        time = find(window, pyatspi.ROLE_ENTRY, "Reminder time")
+        self.assertIsNotNone(time)
+        self.assertEqual(text_of(time), "07:30")
+        for box in boxes.values():
+            self.assertIn(pyatspi.STATE_FOCUSABLE, states(box))
+
+        # Ticked through the screen reader's action, as through a key.
+        quiet = boxes["silence notifications while sitting"]
+        self.assertNotIn(pyatspi.STATE_CHECKED, states(quiet))
+        do_action(quiet, "click")
+        self.assertTrue(eventually(lambda: pyatspi.STATE_CHECKED in states(quiet) or None), "ticked")
 
     def test_start_stop_action_starts_a_sitting_that_is_announced_as_it_begins_and_ends(self):
         announcements = Announcements()

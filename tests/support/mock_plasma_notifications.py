@@ -2,8 +2,7 @@
 template).
 
 Inhibit hands out a cookie that UnInhibit takes back, as Plasma's server does; ListInhibitions
-on the mock interface tells the test what is held, as (desktop entry, reason) pairs. Like
-Plasma, it lifts what a client held when the client leaves the bus.
+on the mock interface tells the test what is held, as (desktop entry, reason) pairs.
 '''
 import dbus
 
@@ -17,33 +16,20 @@ SYSTEM_BUS = False
 
 def load(mock, parameters):  # pylint: disable=unused-argument
     mock.inhibitions = {}
-    mock.owners = {}
     mock.cookies = 0
     mock.AddMethod(MAIN_IFACE, 'GetServerInformation', '', 'ssss', 'ret = ("Plasma", "KDE", "5", "1.2")')
 
-    def name_owner_changed(name, old_owner, new_owner):  # pylint: disable=unused-argument
-        if new_owner == '':
-            for cookie in [c for c, owner in mock.owners.items() if owner == name]:
-                mock.inhibitions.pop(cookie, None)
-                mock.owners.pop(cookie, None)
 
-    mock.connection.add_signal_receiver(name_owner_changed, 'NameOwnerChanged',
-                                        'org.freedesktop.DBus', 'org.freedesktop.DBus',
-                                        '/org/freedesktop/DBus')
-
-
-@dbus.service.method(MAIN_IFACE, in_signature='ssa{sv}', out_signature='u', sender_keyword='sender')
-def Inhibit(self, desktop_entry, reason, hints, sender):  # pylint: disable=unused-argument
+@dbus.service.method(MAIN_IFACE, in_signature='ssa{sv}', out_signature='u')
+def Inhibit(self, desktop_entry, reason, hints):  # pylint: disable=unused-argument
     self.cookies += 1
     self.inhibitions[self.cookies] = (str(desktop_entry), str(reason))
-    self.owners[self.cookies] = str(sender)
     return dbus.UInt32(self.cookies)
 
 
 @dbus.service.method(MAIN_IFACE, in_signature='u', out_signature='')
 def UnInhibit(self, cookie):
     self.inhibitions.pop(int(cookie), None)
-    self.owners.pop(int(cookie), None)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='', out_signature='a(ss)')
