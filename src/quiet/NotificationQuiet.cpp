@@ -16,6 +16,7 @@ NotificationQuiet::NotificationQuiet (juce::PropertySet& practiceSettings, Quiet
     : BusThread ("Kalmora notification quiet"),
       settings (practiceSettings),
       way (wayToUse),
+      wayIsThere (way == QuietWay::gnome ? GnomeBanners().isAvailable() : way != QuietWay::none),
       note (std::move (noteFile))
 {
     putBackAfterACrash();

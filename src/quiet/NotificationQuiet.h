@@ -30,8 +30,9 @@ public:
     bool isEnabled() const;
     void setEnabled (bool);
 
-    // Whether this desktop has a way Kalmora knows to silence its notifications.
-    bool hasAWay() const noexcept   { return way != QuietWay::none; }
+    // Whether this desktop has a way Kalmora knows to silence its notifications (for GNOME,
+    // its schema and a settings store that lasts).
+    bool hasAWay() const noexcept   { return wayIsThere; }
 
     // Message thread: a sitting holds the computer now, or no longer does.
     void setSitting (bool);
@@ -49,6 +50,7 @@ private:
 
     juce::PropertySet& settings;
     const QuietWay way;
+    const bool wayIsThere;
     const juce::File note;
     bool sitting = false;
 

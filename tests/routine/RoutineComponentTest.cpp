@@ -63,7 +63,7 @@ namespace
 
 TEST_F (RoutineWindowControls, TheQuietOptionIsWrittenAndSaysSoWhereNothingCanSilence)
 {
-    for (auto way : { QuietWay::none, QuietWay::gnome })
+    for (auto way : { QuietWay::none, QuietWay::plasma })
     {
         settings.clear();
         auto window = open (way);
