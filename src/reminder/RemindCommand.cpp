@@ -142,7 +142,7 @@ namespace RemindCommand
         }
 
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + (double) longestWaitUs / 1000.0;
-        double graceUntil = 0.0;
+        std::optional<double> graceUntil;
 
         while (! wait.opened)
         {
@@ -156,10 +156,10 @@ namespace RemindCommand
 
             const auto now = juce::Time::getMillisecondCounterHiRes();
 
-            if (wait.ended && graceUntil == 0.0)
+            if (wait.ended && ! graceUntil.has_value())
                 graceUntil = now + 500.0;
 
-            const auto until = graceUntil > 0.0 ? graceUntil : deadline;
+            const auto until = graceUntil.value_or (deadline);
 
             if (now >= until)
                 break;
