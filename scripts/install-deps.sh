@@ -57,8 +57,8 @@ test_packages=(
     # most desktops install, which answers with nothing behind it outside GNOME
     dbus-bin python3-dbusmock xdg-desktop-portal xdg-desktop-portal-gtk
     # notifications quiet while sitting: GNOME's settings store with its schemas and tool,
-    # and Xfce's settings daemon with its tool
-    dconf-service dconf-gsettings-backend gsettings-desktop-schemas libglib2.0-bin xfconf
+    # and Xfce's settings daemon with its tool (whose library Debian 13 only recommends)
+    dconf-service dconf-gsettings-backend gsettings-desktop-schemas libglib2.0-bin xfconf libxfconf-0-3
     # screen reader tests: the accessibility bus and registry, read through pyatspi, and the
     # screen reader itself, whose debug log says what it would speak
     at-spi2-core python3-pyatspi orca
