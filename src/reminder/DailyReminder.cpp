@@ -12,6 +12,8 @@ DailyReminder::DailyReminder (juce::PropertySet& practiceSettings, juce::File un
 
 DailyReminder::~DailyReminder()
 {
+    // A bus that never answers must not hold up quitting.
+    stopping = true;
     pool.removeAllJobs (true, 6000);
 }
 
@@ -32,12 +34,12 @@ void DailyReminder::bringInLine()
     const auto written = ReminderUnits::bringInLine (reminder, folder, program, juce::File::getCurrentWorkingDirectory(), changed);
     unitError = written.failed() ? written.getErrorMessage() : juce::String();
 
-    pool.addJob ([changed, on = reminder.isOn(), weak = juce::WeakReference<DailyReminder> (this)]
+    pool.addJob ([this, changed, on = reminder.isOn(), weak = juce::WeakReference<DailyReminder> (this)]
     {
-        const auto running = UserManager::isRunning();
+        const auto running = UserManager::isRunning (stopping);
 
         if (running && changed)
-            UserManager::reload (on);
+            UserManager::reload (on, stopping);
 
         juce::MessageManager::callAsync ([weak, running]
         {

@@ -34,6 +34,7 @@ private:
     std::optional<bool> userManager;
     juce::String unitError;
 
+    std::atomic<bool> stopping { false };
     juce::ThreadPool pool { 1 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DailyReminder)

@@ -7,67 +7,112 @@ namespace
     constexpr auto manager = "org.freedesktop.systemd1";
     constexpr auto path = "/org/freedesktop/systemd1";
     constexpr auto interface = "org.freedesktop.systemd1.Manager";
-    constexpr uint64_t deadlineUs = 5'000'000;
+    constexpr double deadlineMs = 5000.0;
 
-    struct Bus
+    struct Reply
     {
-        Bus()
+        sd_bus_message* message = nullptr;
+        bool done = false, failed = false;
+    };
+
+    int onReply (sd_bus_message* message, void* userData, sd_bus_error*)
+    {
+        auto& reply = *static_cast<Reply*> (userData);
+        reply.done = true;
+        reply.failed = sd_bus_message_is_method_error (message, nullptr) != 0;
+
+        if (! reply.failed)
+            reply.message = sd_bus_message_ref (message);
+
+        return 0;
+    }
+
+    // A bus whose calls a bus that never answers (or a quit) cannot hold for long.
+    class Bus final
+    {
+    public:
+        explicit Bus (const std::atomic<bool>& stopFlag) : stop (stopFlag)
         {
             if (sd_bus_open_user (&bus) < 0)
                 bus = nullptr;
-            else
-                sd_bus_set_method_call_timeout (bus, deadlineUs);
         }
 
-        ~Bus() { sd_bus_flush_close_unref (bus); }
+        ~Bus() { sd_bus_close_unref (bus); }
 
+        // The reply (the caller unrefs it), or null on any failure.
         template <typename... Args>
-        bool call (const char* destination, const char* objectPath, const char* iface, const char* member,
-                   sd_bus_message** reply, const char* types, Args... args)
+        sd_bus_message* call (const char* destination, const char* objectPath, const char* iface, const char* member,
+                              const char* types, Args... args)
         {
-            if (bus == nullptr)
-                return false;
+            Reply reply;
+            sd_bus_slot* slot = nullptr;
 
-            sd_bus_error error = SD_BUS_ERROR_NULL;
-            const auto result = sd_bus_call_method (bus, destination, objectPath, iface, member, &error, reply, types, args...);
-            sd_bus_error_free (&error);
-            return result >= 0;
+            if (bus == nullptr
+                 || sd_bus_call_method_async (bus, &slot, destination, objectPath, iface, member, onReply, &reply, types, args...) < 0)
+                return nullptr;
+
+            const auto deadline = juce::Time::getMillisecondCounterHiRes() + deadlineMs;
+
+            while (! reply.done && ! stop.load())
+            {
+                const auto processed = sd_bus_process (bus, nullptr);
+
+                if (processed < 0)
+                    break;
+
+                if (processed > 0)
+                    continue;
+
+                const auto left = deadline - juce::Time::getMillisecondCounterHiRes();
+
+                if (left <= 0.0)
+                    break;
+
+                sd_bus_wait (bus, (uint64_t) (juce::jmin (left, 100.0) * 1000.0));
+            }
+
+            sd_bus_slot_unref (slot);
+            return reply.message;
         }
 
+        bool succeeds (sd_bus_message* reply)
+        {
+            sd_bus_message_unref (reply);
+            return reply != nullptr;
+        }
+
+    private:
+        const std::atomic<bool>& stop;
         sd_bus* bus = nullptr;
     };
 }
 
 namespace UserManager
 {
-    bool isRunning()
+    bool isRunning (const std::atomic<bool>& stop)
     {
-        Bus bus;
-        sd_bus_message* reply = nullptr;
-
-        if (! bus.call ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner", &reply, "s", manager))
-            return false;
-
+        Bus bus (stop);
+        auto* reply = bus.call ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner", "s", manager);
         int hasOwner = 0;
-        const auto read = sd_bus_message_read (reply, "b", &hasOwner);
+        const auto read = reply != nullptr && sd_bus_message_read (reply, "b", &hasOwner) >= 0;
         sd_bus_message_unref (reply);
-        return read >= 0 && hasOwner != 0;
+        return read && hasOwner != 0;
     }
 
-    bool reload (bool timerOn)
+    bool reload (bool timerOn, const std::atomic<bool>& stop)
     {
-        Bus bus;
+        Bus bus (stop);
 
-        if (! bus.call (manager, path, interface, "Reload", nullptr, ""))
+        if (! bus.succeeds (bus.call (manager, path, interface, "Reload", "")))
             return false;
 
         // Stopping a timer it never had is no failure.
         if (! timerOn)
         {
-            bus.call (manager, path, interface, "StopUnit", nullptr, "ss", ReminderUnits::timerName, "replace");
+            bus.succeeds (bus.call (manager, path, interface, "StopUnit", "ss", ReminderUnits::timerName, "replace"));
             return true;
         }
 
-        return bus.call (manager, path, interface, "RestartUnit", nullptr, "ss", ReminderUnits::timerName, "replace");
+        return bus.succeeds (bus.call (manager, path, interface, "RestartUnit", "ss", ReminderUnits::timerName, "replace"));
     }
 }
