@@ -4,8 +4,10 @@ namespace CommandLine
 {
     Request requestOf (const juce::StringArray& arguments)
     {
-        for (const auto& argument : arguments)
+        for (int i = 0; i < arguments.size(); ++i)
         {
+            const auto& argument = arguments[i];
+
             if (argument == "--help" || argument == "-h")
                 return Request::help;
 
@@ -14,14 +16,23 @@ namespace CommandLine
 
             if (argument == "--remind")
                 return Request::remind;
+
+            if (argument == "--import")
+                return i + 1 < arguments.size() ? Request::import : Request::importWithoutFile;
         }
 
         return Request::openWindow;
     }
 
+    juce::String importFile (const juce::StringArray& arguments)
+    {
+        const auto at = arguments.indexOf ("--import");
+        return at >= 0 ? arguments[at + 1] : juce::String();
+    }
+
     juce::String helpText()
     {
-        return "Usage: kalmora [--help | --version | --remind]\n"
+        return "Usage: kalmora [--help | --version | --remind | --import FILE]\n"
                "\n"
                "Kalmora is a meditation timer: it counts down a lead-in and a meditation time in\n"
                "its window, and a bell rings when the meditation begins and when it ends.\n"
@@ -33,6 +44,10 @@ namespace CommandLine
                "  --remind     remind to sit with a desktop notification, unless today has a\n"
                "               sitting already; its button opens Kalmora (the daily reminder's\n"
                "               timer runs this)\n"
+               "  --import FILE\n"
+               "               add the sittings of FILE to the journal and exit: Insight Timer's\n"
+               "               export, or a journal of Kalmora's; sittings already in the\n"
+               "               journal are left out\n"
                "\n"
                "Settings and the journal are kept in ~/.Kalmora.\n";
     }

@@ -2,12 +2,29 @@
 #include "app/CommandLine.h"
 #include "app/MainAppWindow.h"
 #include "desktop/DisplayProbe.h"
+#include "journal/JournalImport.h"
 #include "reminder/RemindCommand.h"
 #include <iostream>
 
 namespace
 {
     juce::JUCEApplicationBase* createApplication() { return new AppClass(); }
+
+    int importSittings (const juce::String& path)
+    {
+        JournalImport::Outcome outcome;
+        const auto result = JournalImport::bringIn (juce::File::getCurrentWorkingDirectory().getChildFile (path),
+                                                    JournalFile::defaultFile(), outcome);
+
+        if (result.failed())
+        {
+            std::cerr << "kalmora: " << result.getErrorMessage() << std::endl;
+            return 1;
+        }
+
+        std::cout << outcome.summary() << std::endl;
+        return 0;
+    }
 }
 
 // JUCE's application entry, after the answers that need no window.
@@ -23,6 +40,10 @@ int main (int argc, char* argv[])
         case CommandLine::Request::help:    std::cout << CommandLine::helpText() << std::flush; return 0;
         case CommandLine::Request::version: std::cout << CommandLine::versionText() << std::flush; return 0;
         case CommandLine::Request::remind:  return RemindCommand::run (MainAppWindow::title);
+        case CommandLine::Request::import:  return importSittings (CommandLine::importFile (arguments));
+        case CommandLine::Request::importWithoutFile:
+            std::cerr << "kalmora: --import needs the file to bring in\n" << CommandLine::helpText() << std::flush;
+            return 2;
         case CommandLine::Request::openWindow: break;
     }
 

@@ -42,6 +42,16 @@ void Journal::sittingEnded (int satSeconds, bool completed)
     sendChangeMessage();
 }
 
+juce::Result Journal::bringIn (const juce::File& from, JournalImport::Outcome& outcome)
+{
+    const auto result = JournalImport::bringIn (from, file, outcome);
+
+    if (result.wasOk() && ! outcome.added.empty())
+        sendChangeMessage();
+
+    return result;
+}
+
 void Journal::writeUnwritten()
 {
     if (unwritten.empty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
-#include "journal/JournalFile.h"
+#include "journal/JournalImport.h"
 
 // The journal: the sitting in progress, and each sitting written to the file when it ends.
 // Listeners hear of every sitting recorded and of every write that failed.
@@ -23,6 +23,10 @@ public:
     // The sitting in progress ends, having sat so long; nothing is recorded if its meditation
     // never began.
     void sittingEnded (int satSeconds, bool completed);
+
+    // Another timer's history, or another journal of Kalmora's, added to this one; listeners
+    // hear of it when anything came in.
+    juce::Result bringIn (const juce::File& from, JournalImport::Outcome&);
 
     const juce::File& getFile() const noexcept { return file; }
 

@@ -46,6 +46,10 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
     exportButton.onClick = [this] { askWhereToExport(); };
     addAndMakeVisible (exportButton);
 
+    importButton.setTooltip ("click here to bring in the sittings of another timer (Insight Timer's export) or of another Kalmora journal");
+    importButton.onClick = [this] { askWhatToImport(); };
+    addAndMakeVisible (importButton);
+
     journal.addChangeListener (this);
     refresh();
 }
@@ -121,6 +125,32 @@ void JournalComponent::askWhereToExport()
                                 });
 }
 
+void JournalComponent::askWhatToImport()
+{
+    importChooser = std::make_unique<juce::FileChooser> ("Import sittings",
+                                                         juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                         "*.csv");
+
+    importChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                [this] (const juce::FileChooser& chooser)
+                                {
+                                    const auto from = chooser.getResult();
+
+                                    if (from == juce::File())
+                                        return;
+
+                                    JournalImport::Outcome outcome;
+                                    const auto result = journal.bringIn (from, outcome);
+
+                                    if (result.failed())
+                                        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, importTitle,
+                                                                                result.getErrorMessage(), "ok");
+                                    else
+                                        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::InfoIcon, importTitle,
+                                                                                outcome.summary(), "ok");
+                                });
+}
+
 juce::String JournalComponent::exportTo (const juce::File& target) const
 {
     const auto source = journal.getFile();
@@ -171,7 +201,10 @@ void JournalComponent::resized()
     middle.removeFromTop (4);
     noteLabel.setBounds (middle.removeFromTop (40));
     middle.removeFromTop (4);
-    exportButton.setBounds (middle.removeFromTop (20).withWidth (100));
+    auto buttons = middle.removeFromTop (20);
+    exportButton.setBounds (buttons.removeFromLeft (100));
+    buttons.removeFromLeft (6);
+    importButton.setBounds (buttons.removeFromLeft (100));
 
     latestTitle.setBounds (area.removeFromTop (20).withWidth (200));
     latestLabel.setBounds (area);

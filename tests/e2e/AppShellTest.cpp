@@ -1,5 +1,6 @@
 // The real program, started and driven from outside on the test display.
 #include <gtest/gtest.h>
+#include "journal/JournalFile.h"
 #include "preferences/PreferencesWindow.h"
 #include "support/Components.h"
 #include "support/Eventually.h"
@@ -97,7 +98,7 @@ TEST (ProgramCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
         { "DISPLAY unset", noDisplay, {}, 1, false, "kalmora: cannot open the display: DISPLAY is not set" },
         { "DISPLAY naming no server", noServer, {}, 1, false, "kalmora: cannot open the display \":9999\"" },
         { "other arguments, no display", noDisplay, { "-x", "whatever" }, 1, false, "cannot open the display" },
-        { "--help, no display", noDisplay, { "--help" }, 0, true, "Usage: kalmora [--help | --version | --remind]" },
+        { "--help, no display", noDisplay, { "--help" }, 0, true, "Usage: kalmora [--help | --version | --remind | --import FILE]" },
         { "--help, no server", noServer, { "--help" }, 0, true, "--version    show the version and exit" },
         { "--help on the display", testDisplay, { "--help" }, 0, true, "Usage: kalmora" },
         { "--version, no display", noDisplay, { "--version" }, 0, true, "Kalmora " KALMORA_VERSION "\n" },
@@ -121,4 +122,56 @@ TEST (ProgramCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
         EXPECT_EQ ((int) program.getExitCode(), c.exitCode) << output;
         EXPECT_TRUE (output.contains (c.says)) << output;
     }
+}
+
+// `kalmora --import`, as a person types it in a terminal: no display needed, what came in said,
+// the journal in their home grown by it once, and a clear word when it cannot.
+TEST (ProgramCommandLine, ImportsAnotherTimersHistoryWithoutADisplay)
+{
+    ProgramHome place;
+    place.workingDirectory.getChildFile ("insight.csv").replaceWithText (
+        "Started At,Duration,Preset,Activity\n"
+        "07/30/2025 19:05:12,0:45:0,,Meditation\n"
+        "07/31/2025 7:00:00 AM,0:20:0,,Meditation\n"
+        "08/01/2025 08:00:00,1:00:0,,Yoga\n", false, false, "\n");
+
+    const auto run = [&] (const juce::StringArray& arguments, int& exitCode)
+    {
+        juce::StringArray command { "timeout", "-s", "KILL", "10", "env", "-u", "DISPLAY",
+                                    "-C", place.workingDirectory.getFullPathName(),
+                                    "HOME=" + place.home.getFullPathName(), KALMORA_APP_PATH };
+        command.addArray (arguments);
+        juce::ChildProcess program;
+        EXPECT_TRUE (program.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+        const auto output = program.readAllProcessOutput();
+        EXPECT_TRUE (program.waitForProcessToFinish (2000));
+        exitCode = (int) program.getExitCode();
+        return output;
+    };
+
+    const auto journal = place.home.getChildFile (".Kalmora/Journal.csv");
+    int exitCode = -1;
+    auto said = run ({ "--import", "insight.csv" }, exitCode);
+    EXPECT_EQ (exitCode, 0) << said;
+    EXPECT_TRUE (said.contains ("From Insight Timer: 2 sittings came in; 1 row of another activity was left out.")) << said;
+    EXPECT_EQ (JournalFile::read (journal).entries.size(), 2u);
+
+    said = run ({ "--import", "insight.csv" }, exitCode);
+    EXPECT_EQ (exitCode, 0);
+    EXPECT_TRUE (said.contains ("0 sittings came in; 2 were in the journal already")) << said;
+    EXPECT_EQ (JournalFile::read (journal).entries.size(), 2u) << "nothing twice";
+
+    said = run ({ "--import", "missing.csv" }, exitCode);
+    EXPECT_EQ (exitCode, 1);
+    EXPECT_TRUE (said.contains ("missing.csv does not exist")) << said;
+
+    place.workingDirectory.getChildFile ("notes.txt").replaceWithText ("just some notes\n");
+    said = run ({ "--import", "notes.txt" }, exitCode);
+    EXPECT_EQ (exitCode, 1);
+    EXPECT_TRUE (said.contains ("notes.txt cannot be brought in: it is neither")) << said;
+
+    said = run ({ "--import" }, exitCode);
+    EXPECT_EQ (exitCode, 2);
+    EXPECT_TRUE (said.contains ("--import needs the file to bring in")) << said;
+    EXPECT_EQ (JournalFile::read (journal).entries.size(), 2u);
 }

@@ -3,38 +3,12 @@
 #include <gtest/gtest.h>
 #include "journal/JournalSummary.h"
 #include "journal/JournalText.h"
+#include "support/InTimeZone.h"
 #include <cstdlib>
 #include <ctime>
 
 namespace
 {
-    // Runs the test in a time zone of its own, and puts the process's back afterwards.
-    class InTimeZone
-    {
-    public:
-        explicit InTimeZone (const char* zone)
-        {
-            if (const auto* old = std::getenv ("TZ"))
-                previous = old;
-
-            setenv ("TZ", zone, 1);
-            tzset();
-        }
-
-        ~InTimeZone()
-        {
-            if (previous.has_value())
-                setenv ("TZ", previous->c_str(), 1);
-            else
-                unsetenv ("TZ");
-
-            tzset();
-        }
-
-    private:
-        std::optional<std::string> previous;
-    };
-
     juce::int64 utc (int y, int mo, int d, int h, int mi)
     {
         return JournalLine::daysFromCivil (y, mo, d) * 86400 + h * 3600 + mi * 60;
