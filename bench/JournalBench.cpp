@@ -1,9 +1,11 @@
 // How long the Journal window takes to open on twenty years of daily sittings (7,300 lines):
 // reading the file, working out the totals, and the window's first paint, in this process on
-// the display. A frame is 16.7 ms at 60 Hz.
+// the display. A frame is 16.7 ms at 60 Hz. And how long 10,000 sittings of Insight Timer's
+// export take to come in, into an empty journal and again into the journal they made.
 //   kalmora_journal_bench [--runs N]
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "journal/JournalComponent.h"
+#include "journal/JournalImport.h"
 #include "journal/JournalWindow.h"
 #include "desktop/TooltipsOnHover.h"
 #include "support/ScratchHome.h"
@@ -70,10 +72,43 @@ int main (int argc, char** argv)
             }));
         }
 
+        // Insight Timer's export of 10,000 sittings, two a day, half of them on the 12-hour clock.
+        const auto exported = home.getChildFile ("insight.csv");
+        {
+            juce::String text ("Started At,Duration,Preset,Activity\n");
+
+            for (int i = 0; i < 10000; ++i)
+            {
+                const auto day = juce::Time (2000, 0, 1, 0, 0) + juce::RelativeTime::days (i / 2);
+                const auto hour = i % 2 == 0 ? 7 : 19;
+                text << juce::String::formatted ("%02d/%02d/%04d ", day.getMonth() + 1, day.getDayOfMonth(), day.getYear())
+                     << (i % 4 < 2 ? juce::String::formatted ("%02d:%02d:00", hour, i % 60)
+                                   : juce::String::formatted ("%d:%02d:00 %s", hour > 12 ? hour - 12 : hour, i % 60, hour >= 12 ? "PM" : "AM"))
+                     << ",0:" << (20 + i % 30) << ":0,,Meditation\n";
+            }
+
+            exported.replaceWithText (text, false, false, "\n");
+        }
+
+        std::vector<double> importing, importingAgain;
+        const auto imported = home.getChildFile ("imported.csv");
+        int cameIn = 0;
+
+        for (int run = 0; run < runs; ++run)
+        {
+            imported.deleteFile();
+            JournalImport::Outcome first, again;
+            importing.push_back (millisecondsOf ([&] { JournalImport::bringIn (exported, imported, first); }));
+            importingAgain.push_back (millisecondsOf ([&] { JournalImport::bringIn (exported, imported, again); }));
+            cameIn = (int) first.added.size() + (int) again.added.size();
+        }
+
         std::cout << "read the file:        " << median (reading) << " ms (median of " << runs << ")\n"
                   << "totals and calendar:  " << median (summarising) << " ms\n"
                   << "window made, shown and painted: " << median (opening) << " ms, "
-                  << median (opening) / (1000.0 / 60.0) << " frames at 60 Hz\n";
+                  << median (opening) / (1000.0 / 60.0) << " frames at 60 Hz\n"
+                  << "Insight Timer export of 10,000 sittings brought in: " << median (importing) << " ms; again, all there already: "
+                  << median (importingAgain) << " ms (" << cameIn << " came in in all)\n";
     }
 
     home.deleteRecursively();
