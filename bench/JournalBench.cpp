@@ -45,7 +45,7 @@ int main (int argc, char** argv)
         std::vector<JournalEntry> entries;
 
         for (int day = 7300; day > 0; --day)
-            entries.push_back ({ now - day * 86400 + 3600, 3600, 1200, day % 10 == 0 ? 600 : 1200, day % 10 != 0 });
+            entries.push_back ({ now - day * 86400 + 3600, 3600, 1200, day % 10 == 0 ? 600 : 1200, day % 10 != 0, {} });
 
         const auto file = JournalFile::defaultFile();
         JournalFile::append (file, entries);

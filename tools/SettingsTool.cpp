@@ -84,7 +84,7 @@ namespace
     {
         for (int i = 0; i < count; ++i)
         {
-            const JournalEntry entry { (juce::int64) std::time (nullptr), 0, planned, i % (planned + 1), false };
+            const JournalEntry entry { (juce::int64) std::time (nullptr), 0, planned, i % (planned + 1), false, {} };
 
             if (JournalFile::append (file, { entry }).failed())
                 return 1;

@@ -19,7 +19,7 @@ void Journal::meditationBegan (int plannedSeconds)
     const auto t = (time_t) now;
     localtime_r (&t, &local);
 
-    current = JournalEntry { now, (int) local.tm_gmtoff, plannedSeconds, 0, false };
+    current = JournalEntry { now, (int) local.tm_gmtoff, plannedSeconds, 0, false, {} };
 }
 
 void Journal::sittingEnded (int satSeconds, bool completed)

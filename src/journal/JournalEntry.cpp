@@ -123,19 +123,66 @@ juce::String JournalLine::isoTime (juce::int64 utcSeconds, int offsetSeconds)
                                     offsetSeconds < 0 ? '-' : '+', offset / 3600, offset / 60 % 60);
 }
 
+bool JournalLine::isHeader (const juce::String& record)
+{
+    const auto text = record.trimCharactersAtEnd ("\r");
+    return text == header || text == headerWithNote;
+}
+
+juce::StringArray JournalLine::fields (const juce::String& record)
+{
+    juce::StringArray result;
+    juce::String field;
+    auto quoted = false;
+    const auto text = record.endsWithChar ('\r') ? record.dropLastCharacters (1) : record;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (quoted && c == '"' && *(p + 1) == '"')
+        {
+            field << '"';
+            ++p;
+        }
+        else if (c == '"')
+        {
+            quoted = ! quoted;
+        }
+        else if (c == ',' && ! quoted)
+        {
+            result.add (field);
+            field.clear();
+        }
+        else
+        {
+            field << juce::String::charToString (c);
+        }
+    }
+
+    result.add (field);
+    return result;
+}
+
+juce::String JournalLine::quoted (const juce::String& text)
+{
+    return "\"" + text.replace ("\"", "\"\"") + "\"";
+}
+
 juce::String JournalLine::format (const JournalEntry& entry)
 {
     return isoTime (entry.started, entry.offsetSeconds) + "," + juce::String (entry.plannedSeconds) + ","
-         + juce::String (entry.satSeconds) + "," + (entry.completed ? "yes" : "no");
+         + juce::String (entry.satSeconds) + "," + (entry.completed ? "yes" : "no")
+         + (entry.note.isEmpty() ? juce::String() : "," + quoted (entry.note));
 }
 
-std::optional<JournalEntry> JournalLine::parse (const juce::String& line)
+std::optional<JournalEntry> JournalLine::parse (const juce::String& record)
 {
-    const auto text = line.endsWithChar ('\r') ? line.dropLastCharacters (1) : line;
-    juce::StringArray fields;
-    fields.addTokens (text, ",", {});
+    // Only the note may be quoted: the first four fields are exactly as format writes them.
+    const auto firstFour = record.upToFirstOccurrenceOf ("\"", false, false);
+    const auto fields = JournalLine::fields (record);
 
-    if (fields.size() != 4)
+    if ((fields.size() != 4 && fields.size() != 5) || firstFour.retainCharacters (",").length() < 3)
         return {};
 
     JournalEntry entry;
@@ -151,5 +198,6 @@ std::optional<JournalEntry> JournalLine::parse (const juce::String& line)
     entry.plannedSeconds = *planned;
     entry.satSeconds = *sat;
     entry.completed = fields[3] == "yes";
+    entry.note = fields.size() == 5 ? fields[4] : juce::String();
     return entry;
 }

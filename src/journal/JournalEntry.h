@@ -3,9 +3,11 @@
 #include <juce_core/juce_core.h>
 #include <optional>
 
-// One sitting as the journal keeps it: a line of Journal.csv.
-//   started,planned_seconds,sat_seconds,completed
+// One sitting as the journal keeps it: a line of Journal.csv, with a fifth field only when the
+// sitting has a note (quoted as CSV quotes, so commas, quotes and line breaks survive).
+//   started,planned_seconds,sat_seconds,completed,note
 //   2026-12-16T07:30:05+01:00,1200,1200,yes
+//   2026-12-17T07:30:05+01:00,1200,1200,yes,"Restless, then ""quiet"""
 struct JournalEntry
 {
     juce::int64 started = 0;    // when the meditation began, seconds since 1970 (UTC)
@@ -13,25 +15,36 @@ struct JournalEntry
     int plannedSeconds = 0;
     int satSeconds = 0;
     bool completed = false;
+    juce::String note;
 
     bool operator== (const JournalEntry& other) const noexcept
     {
         return started == other.started && offsetSeconds == other.offsetSeconds
             && plannedSeconds == other.plannedSeconds && satSeconds == other.satSeconds
-            && completed == other.completed;
+            && completed == other.completed && note == other.note;
     }
 };
 
 namespace JournalLine
 {
     inline constexpr const char* header = "started,planned_seconds,sat_seconds,completed";
+    inline constexpr const char* headerWithNote = "started,planned_seconds,sat_seconds,completed,note";
 
-    // The line for an entry, without its newline.
+    bool isHeader (const juce::String& record);
+
+    // A record's fields as CSV has them: quoted ones may hold commas, doubled quotes and line
+    // breaks; a trailing carriage return is dropped.
+    juce::StringArray fields (const juce::String& record);
+
+    // A field as CSV quotes it.
+    juce::String quoted (const juce::String&);
+
+    // The record for an entry, without its final newline.
     juce::String format (const JournalEntry&);
 
-    // An entry from a line (a trailing carriage return allowed), or nothing for any line that
-    // is not exactly what format writes: a header, a hand edit, a line cut short.
-    std::optional<JournalEntry> parse (const juce::String& line);
+    // An entry from a record (a trailing carriage return allowed), or nothing for any record
+    // that is not exactly what format writes: a header, a hand edit, a line cut short.
+    std::optional<JournalEntry> parse (const juce::String& record);
 
     // `2026-12-16T07:30:05+01:00` for a moment and the offset it is to be shown in.
     juce::String isoTime (juce::int64 utcSeconds, int offsetSeconds);

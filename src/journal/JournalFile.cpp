@@ -90,18 +90,56 @@ juce::Result JournalFile::append (const juce::File& file, const std::vector<Jour
     return juce::Result::ok();
 }
 
+juce::StringArray JournalFile::records (const juce::String& text)
+{
+    juce::StringArray result;
+    auto start = text.getCharPointer();
+    auto quoted = false;
+
+    for (auto p = text.getCharPointer(); ; ++p)
+    {
+        const auto c = *p;
+
+        if (c == 0 || (c == '\n' && ! quoted))
+        {
+            const auto record = juce::String (start, p);
+
+            // A quote never closed (a hand edit) would swallow the rest of the file: such a
+            // record is taken line by line instead.
+            if (record.containsChar ('\n') && ! JournalLine::parse (record).has_value())
+                result.addLines (record);
+            else
+                result.add (record);
+
+            if (c == 0)
+                break;
+
+            start = p + 1;
+            quoted = false;
+        }
+        else if (c == '"')
+        {
+            quoted = ! quoted;
+        }
+    }
+
+    // The newline that ends the file ends its last record; it starts no other.
+    if (result.size() > 0 && result[result.size() - 1].isEmpty())
+        result.remove (result.size() - 1);
+
+    return result;
+}
+
 JournalFile::Contents JournalFile::parse (const juce::String& text)
 {
     Contents contents;
-    juce::StringArray lines;
-    lines.addLines (text);
 
-    for (const auto& line : lines)
+    for (const auto& record : records (text))
     {
-        if (line.isEmpty() || line.trimCharactersAtEnd ("\r") == JournalLine::header)
+        if (record.trimCharactersAtEnd ("\r").isEmpty() || JournalLine::isHeader (record))
             continue;
 
-        if (const auto entry = JournalLine::parse (line))
+        if (const auto entry = JournalLine::parse (record))
             contents.entries.push_back (*entry);
         else
             ++contents.unreadableLines;

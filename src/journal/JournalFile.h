@@ -24,4 +24,8 @@ namespace JournalFile
     // What the file holds; nothing for a missing or empty file.
     Contents read (const juce::File&);
     Contents parse (const juce::String& text);
+
+    // The text's records, each without the newline that ends it: a line, or more than one
+    // where a quoted note holds line breaks.
+    juce::StringArray records (const juce::String& text);
 }

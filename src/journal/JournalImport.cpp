@@ -45,7 +45,7 @@ namespace
     std::optional<JournalImport::Outcome> readInsight (const juce::StringArray& lines, int headerLine,
                                                        const std::vector<JournalEntry>& journal)
     {
-        const auto header = JournalImport::csvFields (lines[headerLine]);
+        const auto header = JournalLine::fields (lines[headerLine]);
         const auto column = [&header] (const char* name) { return header.indexOf (name, true); };
         const auto startedAt = column ("Started At"), duration = column ("Duration"), activity = column ("Activity");
 
@@ -58,7 +58,7 @@ namespace
             if (lines[i].trim().isEmpty())
                 continue;
 
-            const auto fields = JournalImport::csvFields (lines[i]);
+            const auto fields = JournalLine::fields (lines[i]);
 
             if (fields.size() <= juce::jmax (startedAt, duration))
             {
@@ -96,51 +96,6 @@ namespace
 
 namespace JournalImport
 {
-    juce::StringArray csvFields (const juce::String& line)
-    {
-        juce::StringArray fields;
-        juce::String field;
-        auto quoted = false;
-
-        for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            const auto c = *p;
-
-            if (quoted)
-            {
-                if (c == '"' && *(p + 1) == '"')
-                {
-                    field << '"';
-                    ++p;
-                }
-                else if (c == '"')
-                {
-                    quoted = false;
-                }
-                else
-                {
-                    field << juce::String::charToString (c);
-                }
-            }
-            else if (c == '"')
-            {
-                quoted = true;
-            }
-            else if (c == ',')
-            {
-                fields.add (field);
-                field.clear();
-            }
-            else if (c != '\r')
-            {
-                field << juce::String::charToString (c);
-            }
-        }
-
-        fields.add (field);
-        return fields;
-    }
-
     std::optional<juce::int64> insightStart (const juce::String& text, int& offsetSeconds)
     {
         // "07/30/2025 19:05:12" or "07/30/2025 7:05:12 PM"
@@ -222,7 +177,7 @@ namespace JournalImport
         // Kalmora's own: its header first, or lines it would have written.
         const auto firstLine = lines.size() > 0 ? lines[0].trim() : juce::String();
 
-        if (firstLine == JournalLine::header || JournalLine::parse (firstLine).has_value())
+        if (JournalLine::isHeader (firstLine) || JournalLine::parse (firstLine).has_value())
         {
             const auto contents = JournalFile::parse (text);
             Outcome outcome;
@@ -239,7 +194,7 @@ namespace JournalImport
         // Insight Timer's: its header may come after a line or two of its own.
         for (int i = 0; i < juce::jmin (lines.size(), 10); ++i)
         {
-            const auto header = csvFields (lines[i]);
+            const auto header = JournalLine::fields (lines[i]);
 
             if (header.contains ("Started At") && header.contains ("Duration"))
                 return readInsight (lines, i, journal);

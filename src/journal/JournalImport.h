@@ -32,7 +32,6 @@ namespace JournalImport
     juce::Result bringIn (const juce::File& from, const juce::File& journal, Outcome&);
 
     // The pieces, for tests.
-    juce::StringArray csvFields (const juce::String& line);
     std::optional<juce::int64> insightStart (const juce::String& text, int& offsetSeconds);
     std::optional<int> insightDuration (const juce::String& text);
 }

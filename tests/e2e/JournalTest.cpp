@@ -26,7 +26,7 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
         local.tm_isdst = -1;
         return (juce::int64) std::mktime (&local);
     }();
-    const JournalEntry morning { juce::jmax (now - 60, startOfToday), 0, 2400, 2400, true };
+    const JournalEntry morning { juce::jmax (now - 60, startOfToday), 0, 2400, 2400, true, {} };
     ASSERT_TRUE (JournalFile::append (journal, { morning }).wasOk());
 
     writeSettings (durations (0, 2));

@@ -26,8 +26,6 @@ TEST (JournalImport, InsightTimersFieldsAreReadAsItWritesThem)
 {
     const InTimeZone berlin ("Europe/Berlin");
 
-    EXPECT_EQ (JournalImport::csvFields ("a,\"b, c\",\"say \"\"hi\"\"\",,d\r"),
-               juce::StringArray ({ "a", "b, c", "say \"hi\"", "", "d" }));
 
     struct Start { const char* text; const char* iso; };
     const Start starts[] = {

@@ -13,10 +13,10 @@ namespace
 TEST (JournalLine, WritesTheLocalTimeWithItsOffsetAndReadsItBack)
 {
     const JournalEntry entries[] = {
-        { utc (2026, 12, 16, 6, 30, 5), 3600, 1200, 1200, true },        // Berlin in winter
-        { utc (2026, 12, 31, 23, 59, 59), -5 * 3600 - 1800, 86399, 0, false }, // the date moves back
-        { utc (2024, 2, 29, 2, 0, 0), 0, 600, 421, false },
-        { utc (2026, 12, 16, 6, 30, 5), 3600, 0, 2712, true },          // open-ended
+        { utc (2026, 12, 16, 6, 30, 5), 3600, 1200, 1200, true, {} },        // Berlin in winter
+        { utc (2026, 12, 31, 23, 59, 59), -5 * 3600 - 1800, 86399, 0, false, {} }, // the date moves back
+        { utc (2024, 2, 29, 2, 0, 0), 0, 600, 421, false, {} },
+        { utc (2026, 12, 16, 6, 30, 5), 3600, 0, 2712, true, {} },          // open-ended
     };
 
     EXPECT_EQ (JournalLine::format (entries[0]), "2026-12-16T07:30:05+01:00,1200,1200,yes");
@@ -35,6 +35,36 @@ TEST (JournalLine, WritesTheLocalTimeWithItsOffsetAndReadsItBack)
     EXPECT_TRUE (JournalLine::parse ("2026-12-16T07:30:05+01:00,1200,1200,yes\r").has_value()) << "a line from Windows";
 }
 
+TEST (JournalLine, ANoteSurvivesCommasQuotesAndLineBreaksAndFourColumnsStayAsTheyWere)
+{
+    JournalEntry entry { utc (2026, 12, 16, 6, 30, 5), 3600, 1200, 1200, true, {} };
+    const auto plain = JournalLine::format (entry);
+    EXPECT_EQ (plain, "2026-12-16T07:30:05+01:00,1200,1200,yes") << "no note, no fifth field";
+
+    entry.note = "Restless at first, then \"quiet\"\nand warm";
+    const auto withNote = JournalLine::format (entry);
+    EXPECT_EQ (withNote, "2026-12-16T07:30:05+01:00,1200,1200,yes,\"Restless at first, then \"\"quiet\"\"\nand warm\"");
+    EXPECT_EQ (JournalLine::parse (withNote), std::optional (entry));
+
+    // As a spreadsheet may save it: a note that needs no quotes without them.
+    EXPECT_EQ (JournalLine::parse ("2026-12-16T07:30:05+01:00,1200,1200,yes,calm")->note, "calm");
+
+    // In a file: the note's line break does not end its record, and the lines around it and
+    // a four-column header read as before.
+    const auto text = juce::String (JournalLine::header) + "\n" + plain + "\n" + withNote + "\r\n" + plain + "\n";
+    const auto contents = JournalFile::parse (text);
+    ASSERT_EQ (contents.entries.size(), 3u);
+    EXPECT_EQ (contents.entries[1].note, entry.note);
+    EXPECT_EQ (contents.entries[2].note, "");
+    EXPECT_EQ (contents.unreadableLines, 0);
+    EXPECT_EQ (JournalFile::parse (juce::String (JournalLine::headerWithNote) + "\n" + withNote + "\n").entries.size(), 1u);
+
+    // A quote a hand edit never closed swallows no sitting after it.
+    const auto stray = JournalFile::parse (plain + "\nmy \"note\n" + plain + "\n" + plain + "\n");
+    EXPECT_EQ (stray.entries.size(), 3u);
+    EXPECT_EQ (stray.unreadableLines, 1);
+}
+
 TEST (JournalLine, AnythingElseIsNotAnEntry)
 {
     const char* lines[] = {
@@ -46,7 +76,8 @@ TEST (JournalLine, AnythingElseIsNotAnEntry)
         "2026-12-16T07:30:05+01:00,1200,1300,yes",            // sat more than planned
         "2026-12-16T07:30:05+01:00,1200,1200,maybe",
         "2026-12-16T07:30:05+01:00,-5,0,no",
-        "2026-12-16T07:30:05+01:00,1200,1200,yes,extra",
+        "2026-12-16T07:30:05+01:00,1200,1200,yes,note,extra",
+        "\"2026-12-16T07:30:05+01:00\",1200,1200,yes",        // only a note is quoted
         "2026-02-30T07:30:05+01:00,1200,1200,yes",            // no such day
         "2026-12-16T24:30:05+01:00,1200,1200,yes",
         "2026-12-16 07:30:05+01:00,1200,1200,yes",

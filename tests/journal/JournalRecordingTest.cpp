@@ -148,7 +148,7 @@ TEST_F (JournalOfThePanel, TheWindowShowsWhatWasSatAndUpdatesWhenASittingIsRecor
     const auto file = JournalFile::defaultFile();
     file.getParentDirectory().createDirectory();
     const auto yesterday = (juce::int64) std::time (nullptr) - 86400;
-    const JournalEntry earlier { yesterday, 0, 1200, 600, false };
+    const JournalEntry earlier { yesterday, 0, 1200, 600, false, {} };
     ASSERT_TRUE (file.replaceWithText (juce::String (JournalLine::header) + "\n" + JournalLine::format (earlier)
                                        + "\nsomething written by hand\n", false, false, "\n"));
 

@@ -16,7 +16,7 @@ namespace
 
     JournalEntry sat (juce::int64 started, int minutes, bool completed = true)
     {
-        return { started, 0, minutes * 60, minutes * 60, completed };
+        return { started, 0, minutes * 60, minutes * 60, completed, {} };
     }
 
     constexpr int sunday = 0, monday = 1;
@@ -69,7 +69,7 @@ TEST (JournalSummary, DaysFollowTheZoneThePersonIsInNow)
     // seen from Tokyo 15:30, and from Honolulu 20:30 the day before.
     const auto started = utc (2026, 12, 16, 6, 30);
     const auto now = utc (2026, 12, 16, 22, 0);
-    const std::vector<JournalEntry> entries { { started, 3600, 1200, 1200, true } };
+    const std::vector<JournalEntry> entries { { started, 3600, 1200, 1200, true, {} } };
 
     struct Case { const char* zone; int today; };
     const Case cases[] = { { "Europe/Berlin", 1 }, { "America/New_York", 1 }, { "Asia/Tokyo", 0 }, { "Pacific/Honolulu", 0 } };
@@ -155,9 +155,9 @@ TEST (JournalText, ASittingLineSaysWhatWasSatOfWhat)
 {
     const auto start = (juce::int64) 1800000000;
     struct Case { JournalEntry entry; const char* ending; };
-    const Case cases[] { { { start, 0, 1200, 1200, true }, "   20:00 of 20:00" },
-                         { { start, 0, 1200, 600, false }, "   10:00 of 20:00  (ended early)" },
-                         { { start, 0, 0, 2712, true }, "   45:12 (open-ended)" } };
+    const Case cases[] { { { start, 0, 1200, 1200, true, {} }, "   20:00 of 20:00" },
+                         { { start, 0, 1200, 600, false, {} }, "   10:00 of 20:00  (ended early)" },
+                         { { start, 0, 0, 2712, true, {} }, "   45:12 (open-ended)" } };
 
     for (const auto& c : cases)
         EXPECT_TRUE (JournalText::sittingLine (c.entry).endsWith (c.ending)) << JournalText::sittingLine (c.entry);
