@@ -52,6 +52,16 @@ juce::Result Journal::bringIn (const juce::File& from, JournalImport::Outcome& o
     return result;
 }
 
+juce::Result Journal::edit (const JournalFile::Edit& change, bool keepCopyFirst)
+{
+    const auto result = JournalFile::rewrite (file, change, keepCopyFirst);
+
+    if (result.wasOk())
+        sendChangeMessage();
+
+    return result;
+}
+
 void Journal::writeUnwritten()
 {
     if (unwritten.empty())

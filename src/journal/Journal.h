@@ -28,6 +28,10 @@ public:
     // hear of it when anything came in.
     juce::Result bringIn (const juce::File& from, JournalImport::Outcome&);
 
+    // A sitting added, changed or deleted by hand; with keepCopyFirst (the first change a
+    // window makes), the journal as it was is kept beside it first. Listeners hear of it.
+    juce::Result edit (const JournalFile::Edit&, bool keepCopyFirst);
+
     const juce::File& getFile() const noexcept { return file; }
 
     // Why the last write failed; empty once one succeeds.

@@ -19,6 +19,87 @@ namespace
         ~Descriptor() { if (fd >= 0) ::close (fd); }
         int fd = -1;
     };
+
+    // Opens the file and takes its lock. A rewrite renames a new file over the one a writer
+    // may be waiting on: whoever gets the lock on a file no longer at the path opens it again.
+    juce::Result openLocked (const juce::File& file, int flags, Descriptor& d)
+    {
+        for (;;)
+        {
+            d.fd = ::open (file.getFullPathName().toRawUTF8(), flags | O_CLOEXEC, 0644);
+
+            if (d.fd < 0)
+                return failure (file, "Cannot open");
+
+            while (flock (d.fd, LOCK_EX) != 0)
+                if (errno != EINTR)
+                    return failure (file, "Cannot lock");
+
+            struct stat opened {}, atPath {};
+
+            if (fstat (d.fd, &opened) != 0)
+                return failure (file, "Cannot read");
+
+            if (stat (file.getFullPathName().toRawUTF8(), &atPath) == 0 && atPath.st_ino == opened.st_ino && atPath.st_dev == opened.st_dev)
+                return juce::Result::ok();
+
+            ::close (d.fd);
+            d.fd = -1;
+        }
+    }
+
+    bool writeAll (int fd, const juce::String& text)
+    {
+        const auto size = text.getNumBytesAsUTF8();
+        return ::write (fd, text.toRawUTF8(), size) == (ssize_t) size;
+    }
+
+    // Written whole beside the file, flushed, and renamed over it: the old file or the new one,
+    // never part of either.
+    juce::Result replaceWhole (const juce::File& file, const juce::String& text)
+    {
+        const auto temporary = file.getSiblingFile ("." + file.getFileName() + ".new");
+        Descriptor d;
+        d.fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+        if (d.fd < 0)
+            return failure (temporary, "Cannot create");
+
+        if (! writeAll (d.fd, text) || fsync (d.fd) != 0)
+        {
+            const auto result = failure (temporary, "Cannot write");
+            temporary.deleteFile();
+            return result;
+        }
+
+        if (::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+        {
+            const auto result = failure (file, "Cannot replace");
+            temporary.deleteFile();
+            return result;
+        }
+
+        // The rename itself on the disk.
+        Descriptor folder;
+        folder.fd = ::open (file.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (folder.fd >= 0)
+            fsync (folder.fd);
+
+        return juce::Result::ok();
+    }
+
+    juce::String contentsOf (int fd)
+    {
+        juce::MemoryOutputStream out;
+        char buffer[65536];
+        off_t at = 0;
+
+        for (ssize_t got; (got = pread (fd, buffer, sizeof (buffer), at)) > 0; at += got)
+            out.write (buffer, (size_t) got);
+
+        return out.toUTF8();
+    }
 }
 
 juce::File JournalFile::defaultFile()
@@ -35,17 +116,13 @@ juce::Result JournalFile::append (const juce::File& file, const std::vector<Jour
     if (const auto made = file.getParentDirectory().createDirectory(); made.failed() && ! file.getParentDirectory().isDirectory())
         return made;
 
+    // Another Kalmora ending a sitting, or a window changing the journal, at the same moment
+    // waits here, so the check for a new file or a cut line below and the write that follows
+    // it are one step.
     Descriptor d;
-    d.fd = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
 
-    if (d.fd < 0)
-        return failure (file, "Cannot open");
-
-    // Another Kalmora ending a sitting at the same moment waits here, so the check for a new
-    // file or a cut line below and the write that follows it are one step.
-    while (flock (d.fd, LOCK_EX) != 0)
-        if (errno != EINTR)
-            return failure (file, "Cannot lock");
+    if (auto opened = openLocked (file, O_RDWR | O_APPEND | O_CREAT, d); opened.failed())
+        return opened;
 
     struct stat status {};
 
@@ -88,6 +165,62 @@ juce::Result JournalFile::append (const juce::File& file, const std::vector<Jour
         return failure (file, "Cannot save");
 
     return juce::Result::ok();
+}
+
+juce::File JournalFile::beforeEditFile (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".before-edit");
+}
+
+juce::Result JournalFile::rewrite (const juce::File& file, const Edit& edit, bool keepCopyFirst)
+{
+    jassert (edit.from.has_value() || edit.to.has_value());
+
+    if (! edit.from.has_value() && ! file.existsAsFile())
+        return append (file, { *edit.to });
+
+    Descriptor d;
+
+    if (auto opened = openLocked (file, O_RDWR, d); opened.failed())
+        return opened;
+
+    // As it is now, with what other instances appended since the window read it.
+    const auto before = contentsOf (d.fd);
+    auto records = JournalFile::records (before);
+    auto at = -1;
+
+    if (edit.from.has_value())
+    {
+        for (int i = 0; i < records.size() && at < 0; ++i)
+            if (JournalLine::parse (records[i]) == edit.from)
+                at = i;
+
+        if (at < 0)
+            return juce::Result::fail ("That sitting is no longer in " + file.getFullPathName() + ".");
+    }
+
+    if (edit.to.has_value() && at >= 0)
+        records.set (at, JournalLine::format (*edit.to));
+    else if (edit.to.has_value())
+        records.add (JournalLine::format (*edit.to));
+    else
+        records.remove (at);
+
+    // The header names the note column once there is a note.
+    auto anyNote = false;
+
+    for (const auto& record : records)
+        if (const auto entry = JournalLine::parse (record); entry.has_value() && entry->note.isNotEmpty())
+            anyNote = true;
+
+    if (anyNote && records.size() > 0 && records[0].trimCharactersAtEnd ("\r") == JournalLine::header)
+        records.set (0, JournalLine::headerWithNote);
+
+    if (keepCopyFirst)
+        if (auto kept = replaceWhole (beforeEditFile (file), before); kept.failed())
+            return kept;
+
+    return replaceWhole (file, records.joinIntoString ("\n") + "\n");
 }
 
 juce::StringArray JournalFile::records (const juce::String& text)
