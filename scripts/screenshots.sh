@@ -20,16 +20,18 @@ kalmora_fresh_home
 # A 30 s lead-in and a 20 minute sitting.
 "$build/tools/kalmora_settings" sitting 30 1200
 
-# Two months of mornings, a few days missed, a few sittings ended early, for the journal.
+# Two months of mornings, a few days missed, a few sittings ended early, some with a note, for
+# the journal.
 mkdir -p "$HOME/.Kalmora"
 {
-    echo "started,planned_seconds,sat_seconds,completed"
+    echo "started,planned_seconds,sat_seconds,completed,note"
     for day in $(seq 60 -1 1); do
         [ $((day % 7)) -eq 3 ] && continue
         planned=$(( (20 + day % 3 * 10) * 60 ))
-        sat=$planned completed=yes
+        sat=$planned completed=yes note=
         [ $((day % 11)) -eq 0 ] && sat=$((planned / 2)) completed=no
-        echo "$(date -d "$day days ago 07:$((10 + day % 40))" +%Y-%m-%dT%H:%M:%S%:z),$planned,$sat,$completed"
+        [ $((day % 4)) -eq 1 ] && note=',"Sleepy at first, then clear"'
+        echo "$(date -d "$day days ago 07:$((10 + day % 40))" +%Y-%m-%dT%H:%M:%S%:z),$planned,$sat,$completed$note"
     done
 } > "$HOME/.Kalmora/Journal.csv"
 

@@ -26,9 +26,34 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
     calendar.setTitle ("Last twelve weeks");
     addAndMakeVisible (calendar);
 
-    addAndMakeVisible (latestTitle);
-    latestLabel.setJustificationType (juce::Justification::topLeft);
-    addAndMakeVisible (latestLabel);
+    addAndMakeVisible (sittingsTitle);
+    sittingsList.setTitle ("Sittings");
+    sittingsList.setRowHeight (36);
+    sittingsList.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
+    sittingsList.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
+    sittingsList.setOutlineThickness (1);
+    addAndMakeVisible (sittingsList);
+
+    addButton.setTooltip ("click here to add a sitting sat without Kalmora");
+    changeButton.setTooltip ("click here to change the selected sitting's day, start or time sat");
+    deleteButton.setTooltip ("click here to delete the selected sitting; Ctrl+Z brings it back");
+    addButton.onClick = [this] { askForSitting (std::nullopt); };
+    changeButton.onClick = [this] { askForSitting (selected()); };
+    deleteButton.onClick = [this]
+    {
+        if (const auto sitting = selected())
+            change ({ sitting, std::nullopt });
+    };
+
+    for (auto* button : { &addButton, &changeButton, &deleteButton })
+        addAndMakeVisible (*button);
+
+    addAndMakeVisible (noteTitle);
+    noteEditor.setTitle ("Note on the selected sitting");
+    noteEditor.setTooltip ("a line about the selected sitting; Return keeps it");
+    noteEditor.onReturnKey = [this] { noteEdited(); };
+    noteEditor.onFocusLost = [this] { noteEdited(); };
+    addAndMakeVisible (noteEditor);
 
     streakToggle.setToggleState (getSettings().getBoolValue (showStreakKey, false), juce::dontSendNotification);
     streakToggle.onClick = [this]
@@ -71,13 +96,35 @@ void JournalComponent::refresh()
     for (int i = 0; i < 4; ++i)
         totalValues[i].setText (JournalText::total (totals[i]->seconds, totals[i]->sittings), juce::dontSendNotification);
 
-    juce::StringArray lines;
+    // The one selected stays so; a sitting new since the last reading (the one just sat) is
+    // selected for its note.
+    const auto wasSelected = selected();
+    const auto newest = sittings.empty() ? std::optional<JournalEntry>() : std::optional (sittings.front());
+    sittings = contents.entries;
+    std::stable_sort (sittings.begin(), sittings.end(), [] (const auto& a, const auto& b) { return a.started > b.started; });
+    sittingsList.updateContent();
+    sittingsList.repaint();
 
-    for (const auto& entry : summary.latest)
-        lines.add (JournalText::sittingLine (entry));
+    const auto rowOf = [this] (const JournalEntry& sitting)
+    {
+        return (int) (std::find (sittings.begin(), sittings.end(), sitting) - sittings.begin());
+    };
 
-    latestLabel.setText (lines.isEmpty() ? juce::String ("No sittings yet.") : lines.joinIntoString ("\n"),
-                          juce::dontSendNotification);
+    auto row = -1;
+
+    if (toSelect.has_value())
+        row = rowOf (*std::exchange (toSelect, std::nullopt));
+    else if (! sittings.empty() && newest.has_value() && sittings.front().started > newest->started)
+        row = 0;
+    else if (wasSelected.has_value())
+        row = rowOf (*wasSelected);
+
+    if (juce::isPositiveAndBelow (row, (int) sittings.size()))
+        sittingsList.selectRow (row);
+    else
+        sittingsList.deselectAllRows();
+
+    showSelected();
 
     noteLabel.setText (unreadableLines == 0 ? juce::String()
                                              : juce::String (unreadableLines) + (unreadableLines == 1 ? " line" : " lines")
@@ -123,6 +170,183 @@ void JournalComponent::askWhereToExport()
                                         juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon,
                                                                                 Journal::writeErrorTitle, error, "ok");
                                 });
+}
+
+//==============================================================================
+std::optional<JournalEntry> JournalComponent::selected() const
+{
+    const auto row = sittingsList.getSelectedRow();
+
+    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+        return std::nullopt;
+
+    return sittings[(size_t) row];
+}
+
+void JournalComponent::showSelected()
+{
+    // A note typed for the sitting selected before is kept before another is shown.
+    noteEdited();
+
+    const auto sitting = selected();
+    changeButton.setEnabled (sitting.has_value());
+    deleteButton.setEnabled (sitting.has_value());
+    noteEditor.setEnabled (sitting.has_value());
+    noteFor = sitting;
+    noteEditor.setText (sitting.has_value() ? sitting->note : juce::String(), false);
+}
+
+bool JournalComponent::makeChange (const JournalFile::Edit& edit)
+{
+    const auto result = journal.edit (edit, ! changedThisSession);
+
+    if (result.failed())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, Journal::writeErrorTitle,
+                                                result.getErrorMessage(), "ok", this);
+        return false;
+    }
+
+    changedThisSession = true;
+
+    // What the change made is selected once the journal is read again; refreshed now, so a
+    // second change in a row finds it.
+    toSelect = edit.to;
+    refresh();
+    return true;
+}
+
+bool JournalComponent::change (const JournalFile::Edit& edit)
+{
+    if (! makeChange (edit))
+        return false;
+
+    undoable.push_back (edit);
+    return true;
+}
+
+bool JournalComponent::undo()
+{
+    if (undoable.empty())
+        return false;
+
+    // Undone only if what it made is still as it was; it stays to be tried again otherwise.
+    if (makeChange (undoable.back().undone()))
+        undoable.pop_back();
+
+    return true;
+}
+
+bool JournalComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0))
+        return undo();
+
+    return false;
+}
+
+void JournalComponent::noteEdited()
+{
+    // One line: a pasted line break would start none of its own.
+    const auto note = noteEditor.getText().replaceCharacters ("\r\n", "  ").trim();
+
+    if (! noteFor.has_value() || note == noteFor->note)
+        return;
+
+    const auto sitting = *noteFor;
+    auto noted = sitting;
+    noted.note = note;
+    noteFor = noted;
+    change ({ sitting, noted });
+}
+
+void JournalComponent::askForSitting (const std::optional<JournalEntry>& base)
+{
+    const auto title = base.has_value() ? "Change the sitting" : "Add a sitting";
+    const auto shown = base.has_value() ? JournalText::typed (*base)
+                                        : JournalText::typed ({ (juce::int64) std::time (nullptr), (int) (juce::Time::getCurrentTime().getUTCOffsetSeconds()),
+                                                                1200, 1200, true, {} });
+    auto* window = new juce::AlertWindow (title, base.has_value() ? "When it began, in local time, and how long you sat:"
+                                                                  : "A sitting sat without Kalmora: when it began, in local time, and how long you sat:",
+                                          juce::MessageBoxIconType::NoIcon, this);
+    window->addTextEditor ("date", shown.date, "day (2026-12-16)");
+    window->addTextEditor ("start", shown.start, "began at (07:30)");
+    window->addTextEditor ("sat", shown.sat, "minutes sat (20 or 20:30)");
+
+    for (auto [name, accessible] : { std::pair { "date", "Day" }, std::pair { "start", "Began at" }, std::pair { "sat", "Minutes sat" } })
+        if (auto* editor = window->getTextEditor (name))
+            editor->setTitle (accessible);
+
+    window->addButton (base.has_value() ? "change" : "add", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // The window is deleted after the callback, so its texts can still be read there.
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([window, base, title, safe = SafePointer<JournalComponent> (this)] (int result)
+    {
+        if (result != 1 || safe == nullptr)
+            return;
+
+        juce::String whyNot;
+        const auto typed = JournalText::fromTyped ({ window->getTextEditorContents ("date"), window->getTextEditorContents ("start"),
+                                                     window->getTextEditorContents ("sat") }, base, whyNot);
+
+        if (! typed.has_value())
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, title, whyNot, "ok", safe.getComponent());
+            return;
+        }
+
+        if (! (typed == base))
+            safe->change ({ base, typed });
+    }), true);
+}
+
+int JournalComponent::getNumRows()
+{
+    return (int) sittings.size();
+}
+
+void JournalComponent::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool isSelected)
+{
+    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+        return;
+
+    if (isSelected)
+        g.fillAll (juce::Colour (0xffd0e4f5));
+
+    // The sitting, and its note below it.
+    const auto& sitting = sittings[(size_t) row];
+    auto area = juce::Rectangle<int> (width, height).reduced (6, 2);
+    g.setColour (juce::Colours::black);
+    g.setFont (Fonts::ofHeight (14.0f));
+    g.drawFittedText (JournalText::sittingLine (sitting), area.removeFromTop (16), juce::Justification::centredLeft, 1);
+    g.setColour (juce::Colours::darkgrey);
+    g.setFont (Fonts::ofHeight (13.0f));
+    g.drawFittedText (sitting.note, area, juce::Justification::centredLeft, 1);
+}
+
+juce::String JournalComponent::getNameForRow (int row)
+{
+    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+        return {};
+
+    const auto& sitting = sittings[(size_t) row];
+    return JournalText::sittingLine (sitting).replace ("  (", ", (") + (sitting.note.isEmpty() ? juce::String() : ": " + sitting.note);
+}
+
+void JournalComponent::selectedRowsChanged (int)
+{
+    showSelected();
+}
+
+void JournalComponent::deleteKeyPressed (int)
+{
+    deleteButton.triggerClick();
+}
+
+void JournalComponent::returnKeyPressed (int)
+{
+    changeButton.triggerClick();
 }
 
 void JournalComponent::askWhatToImport()
@@ -206,6 +430,20 @@ void JournalComponent::resized()
     buttons.removeFromLeft (6);
     importButton.setBounds (buttons.removeFromLeft (100));
 
-    latestTitle.setBounds (area.removeFromTop (20).withWidth (200));
-    latestLabel.setBounds (area);
+    // The sittings, their buttons, and the selected one's note.
+    auto noteRow = area.removeFromBottom (24);
+    area.removeFromBottom (6);
+    auto buttonRow = area.removeFromBottom (24);
+    area.removeFromBottom (6);
+    sittingsTitle.setBounds (area.removeFromTop (20).withWidth (200));
+    sittingsList.setBounds (area);
+
+    for (auto* button : { &addButton, &changeButton, &deleteButton })
+    {
+        button->setBounds (buttonRow.removeFromLeft (100));
+        buttonRow.removeFromLeft (6);
+    }
+
+    noteTitle.setBounds (noteRow.removeFromLeft (40));
+    noteEditor.setBounds (noteRow);
 }

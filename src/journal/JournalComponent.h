@@ -7,11 +7,14 @@
 #include "access/FocusRing.h"
 
 // The journal panel: totals for today, the last seven days, this month and all time; a
-// calendar of the last twelve weeks shaded by the minutes sat; the latest sittings; the run of
-// days in a row, only when asked for; export, and import of another timer's history. Read again from the file whenever it is
-// shown and whenever a sitting is recorded, so it also sees what another instance wrote.
+// calendar of the last twelve weeks shaded by the minutes sat; the run of days in a row, only
+// when asked for; export, and import of another timer's history; and every sitting, newest
+// first, to add, change, delete (Ctrl+Z undoes each in turn) and write a note on. Read again
+// from the file whenever it is shown and whenever the journal changes, so it also sees what
+// another instance wrote; a sitting just sat is selected, for its note.
 class JournalComponent final : public juce::Component,
-                               private juce::ChangeListener
+                               private juce::ChangeListener,
+                               private juce::ListBoxModel
 {
 public:
     static constexpr const char* showStreakKey = "showStreak";
@@ -23,14 +26,27 @@ public:
 
     void refresh();
 
+    // The window is shown again: its first change keeps a copy of the journal as it was.
+    void beginSession() noexcept   { changedThisSession = false; }
+
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    // Ctrl+Z: the last change made here, undone.
+    bool undo();
 
     // For tests.
     const JournalSummary::Summary& getSummary() const noexcept   { return summary; }
     int getUnreadableLines() const noexcept                     { return unreadableLines; }
     juce::ToggleButton& getStreakToggle() noexcept               { return streakToggle; }
     juce::Label& getStreakLabel() noexcept                       { return streakLabel; }
-    juce::Label& getLatestLabel() noexcept                       { return latestLabel; }
+    juce::ListBox& getSittingsList() noexcept                    { return sittingsList; }
+    const std::vector<JournalEntry>& getSittings() const noexcept { return sittings; }
+    juce::String getRowText (int row)                            { return getNameForRow (row); }
+    juce::TextButton& getAddButton() noexcept                    { return addButton; }
+    juce::TextButton& getChangeButton() noexcept                 { return changeButton; }
+    juce::TextButton& getDeleteButton() noexcept                 { return deleteButton; }
+    juce::TextEditor& getNoteEditor() noexcept                   { return noteEditor; }
     juce::TextButton& getExportButton() noexcept                 { return exportButton; }
     juce::TextButton& getImportButton() noexcept                 { return importButton; }
     juce::PropertySet& getSettings() noexcept                    { return settings; }
@@ -38,11 +54,26 @@ public:
     // Copies the journal to a file; what went wrong, or an empty text.
     juce::String exportTo (const juce::File&) const;
 
+    // Makes a change and keeps it for undo; false, with the reason shown, when it failed.
+    bool change (const JournalFile::Edit&);
+
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void showStreak();
     void askWhereToExport();
     void askWhatToImport();
+    void askForSitting (const std::optional<JournalEntry>& base);
+    void noteEdited();
+    void showSelected();
+    bool makeChange (const JournalFile::Edit&);
+    std::optional<JournalEntry> selected() const;
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    juce::String getNameForRow (int row) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+    void deleteKeyPressed (int lastRowSelected) override;
+    void returnKeyPressed (int lastRowSelected) override;
 
     Journal& journal;
     JournalSummary::Summary summary;
@@ -53,7 +84,15 @@ private:
     juce::Label totalNames[4], totalValues[4];
     juce::Label calendarLabel { "calendarLabel", "Last twelve weeks" };
     JournalCalendar calendar { summary };
-    juce::Label latestTitle { "latestTitle", "Latest sittings" }, latestLabel { "latestSittings" };
+    juce::Label sittingsTitle { "sittingsTitle", "Sittings" };
+    juce::ListBox sittingsList { "Sittings", this };
+    juce::TextButton addButton { "add..." }, changeButton { "change..." }, deleteButton { "delete" };
+    juce::Label noteTitle { "noteTitle", "note" };
+    juce::TextEditor noteEditor { "note" };
+    std::vector<JournalEntry> sittings;   // newest first
+    std::vector<JournalFile::Edit> undoable;
+    std::optional<JournalEntry> toSelect, noteFor;
+    bool changedThisSession = false;
     juce::ToggleButton streakToggle { "show streak" };
     juce::Label streakLabel { "streakLabel" }, noteLabel { "noteLabel" };
     juce::TextButton exportButton { "export..." }, importButton { "import..." };

@@ -77,6 +77,25 @@ namespace
     }
 }
 
+std::optional<juce::int64> JournalLine::fromLocal (int year, int month, int day, int hour, int minute, int second, int& offsetSeconds)
+{
+    if (month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+
+    int y, m, d;
+    const auto days = daysFromCivil (year, month, day);
+    civilFromDays (days, y, m, d);
+
+    if (m != month || d != day)
+        return std::nullopt;
+
+    // The time zone's offset on that date, as this machine's zone rules have it then.
+    const juce::Time local (year, month - 1, day, hour, minute, second, 0, true);
+    const auto utc = local.toMilliseconds() / 1000;
+    offsetSeconds = (int) (days * 86400 + hour * 3600 + minute * 60 + second - utc);
+    return utc;
+}
+
 juce::int64 JournalLine::daysFromCivil (int year, int month, int day)
 {
     // Howard Hinnant's algorithm.

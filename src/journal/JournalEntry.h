@@ -49,6 +49,10 @@ namespace JournalLine
     // `2026-12-16T07:30:05+01:00` for a moment and the offset it is to be shown in.
     juce::String isoTime (juce::int64 utcSeconds, int offsetSeconds);
 
+    // A local time on this machine's clock as seconds since 1970 (UTC), with its offset then;
+    // nothing for a date or time that does not exist.
+    std::optional<juce::int64> fromLocal (int year, int month, int day, int hour, int minute, int second, int& offsetSeconds);
+
     // Days since 1970-01-01 for a calendar date, and back (proleptic Gregorian).
     juce::int64 daysFromCivil (int year, int month, int day);
     void civilFromDays (juce::int64 days, int& year, int& month, int& day);

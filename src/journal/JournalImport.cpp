@@ -128,19 +128,7 @@ namespace JournalImport
             hour = *hour % 12 + (half == "PM" ? 12 : 0);
         }
 
-        int y, m, d;
-        const auto days = JournalLine::daysFromCivil (*year, *month, *day);
-        JournalLine::civilFromDays (days, y, m, d);
-
-        if (*month < 1 || *month > 12 || m != *month || d != *day || *hour > 23)
-            return std::nullopt;
-
-        // The local time where it was exported, as this machine's time zone reads it then.
-        const juce::Time local (*year, *month - 1, *day, *hour, *minute, *second, 0, true);
-        const auto utc = local.toMilliseconds() / 1000;
-        const auto asIfUtc = days * 86400 + *hour * 3600 + *minute * 60 + *second;
-        offsetSeconds = (int) (asIfUtc - utc);
-        return utc;
+        return JournalLine::fromLocal (*year, *month, *day, *hour, *minute, *second, offsetSeconds);
     }
 
     std::optional<int> insightDuration (const juce::String& text)

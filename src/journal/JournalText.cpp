@@ -51,3 +51,93 @@ juce::String JournalText::sittingLine (const JournalEntry& entry)
 
     return sat + " of " + DurationText::clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
 }
+
+JournalText::Typed JournalText::typed (const JournalEntry& entry)
+{
+    const auto local = entry.started + entry.offsetSeconds;
+    auto days = local / 86400, second = local % 86400;
+
+    if (second < 0)
+    {
+        second += 86400;
+        --days;
+    }
+
+    int year, month, day;
+    JournalLine::civilFromDays (days, year, month, day);
+    const auto sat = entry.satSeconds % 60 == 0 ? juce::String (entry.satSeconds / 60)
+                                                : juce::String::formatted ("%d:%02d", entry.satSeconds / 60, entry.satSeconds % 60);
+    return { juce::String::formatted ("%04d-%02d-%02d", year, month, day),
+             juce::String::formatted ("%02d:%02d", (int) (second / 3600), (int) (second / 60 % 60)), sat };
+}
+
+std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const std::optional<JournalEntry>& base, juce::String& whyNot)
+{
+    const auto numbers = [] (const juce::String& text, const char* separator, int count, int maxDigits) -> std::optional<std::vector<int>>
+    {
+        const auto parts = juce::StringArray::fromTokens (text.trim(), separator, {});
+
+        if (parts.size() != count)
+            return std::nullopt;
+
+        std::vector<int> values;
+
+        for (const auto& part : parts)
+        {
+            if (part.isEmpty() || part.length() > maxDigits || ! part.containsOnly ("0123456789"))
+                return std::nullopt;
+
+            values.push_back (part.getIntValue());
+        }
+
+        return values;
+    };
+
+    const auto date = numbers (typed.date, "-", 3, 4);
+    const auto start = numbers (typed.start, ":", 2, 2);
+    auto sat = numbers (typed.sat, ":", 2, 4);
+
+    if (! sat.has_value())
+        if (const auto minutes = numbers (typed.sat, ":", 1, 4))
+            sat = std::vector<int> { (*minutes)[0], 0 };
+
+    JournalEntry entry;
+    const auto started = date && start ? JournalLine::fromLocal ((*date)[0], (*date)[1], (*date)[2], (*start)[0], (*start)[1], 0,
+                                                                  entry.offsetSeconds)
+                                       : std::nullopt;
+
+    if (! started)
+    {
+        whyNot = "The date is written 2026-12-16 and the time 07:30.";
+        return std::nullopt;
+    }
+
+    const auto seconds = sat ? (*sat)[0] * 60 + (*sat)[1] : 0;
+
+    if (! sat || (*sat)[1] > 59 || seconds <= 0 || seconds > 24 * 3600)
+    {
+        whyNot = "The time sat is minutes, or minutes:seconds, such as 20 or 20:30, and at most a day.";
+        return std::nullopt;
+    }
+
+    entry.started = *started;
+    entry.satSeconds = seconds;
+    entry.plannedSeconds = seconds;
+    entry.completed = true;
+
+    if (base.has_value())
+    {
+        // The start left as it was keeps its seconds and the offset of where it was sat.
+        if (const auto shown = JournalText::typed (*base); shown.date == typed.date.trim() && shown.start == typed.start.trim())
+        {
+            entry.started = base->started;
+            entry.offsetSeconds = base->offsetSeconds;
+        }
+
+        entry.completed = base->completed;
+        entry.note = base->note;
+        entry.plannedSeconds = base->plannedSeconds == 0 ? 0 : juce::jmax (base->plannedSeconds, seconds);
+    }
+
+    return entry;
+}

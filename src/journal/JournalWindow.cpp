@@ -5,7 +5,7 @@ JournalWindow::JournalWindow (Journal& journal, juce::PropertySet& practiceSetti
     : SecondaryWindow (title)
 {
     journalComponent = new JournalComponent (journal, practiceSettings);
-    journalComponent->setSize (440, 440);
+    journalComponent->setSize (440, 560);
     setUp (journalComponent, true, &tooltips);
 }
 
@@ -14,6 +14,9 @@ void JournalWindow::visibilityChanged()
     SecondaryWindow::visibilityChanged();
 
     // The panel read the file when it was made, just before it was first shown.
+    if (isVisible() && journalComponent != nullptr)
+        journalComponent->beginSession();
+
     if (isVisible() && journalComponent != nullptr && std::exchange (shownBefore, true))
         journalComponent->refresh();
 }

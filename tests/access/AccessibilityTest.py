@@ -315,6 +315,31 @@ class AccessibilityTest(unittest.TestCase):
         do_action(quiet, "click")
         self.assertTrue(eventually(lambda: pyatspi.STATE_CHECKED in states(quiet) or None), "ticked")
 
+    def test_the_journal_lists_its_sittings_and_names_every_control(self):
+        kalmora = self.start()
+        journal = os.path.join(kalmora.home, ".Kalmora", "Journal.csv")
+        with open(journal, "w") as f:
+            f.write("started,planned_seconds,sat_seconds,completed,note\n"
+                    "2026-12-15T07:30:05+01:00,1200,1200,yes,\"Restless, then quiet\"\n"
+                    "2026-12-16T07:30:05+01:00,1200,600,no\n")
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
+        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
+        self.assertIsNotNone(menu)
+        do_action(next(item for item in menu if item.name == "Journal..."), "click")
+
+        window = kalmora.window(pyatspi.ROLE_DIALOG, "Journal")
+        self.assertIsNotNone(window, "the journal opens from the menu")
+        listed = eventually(lambda: find(window, pyatspi.ROLE_LIST, "Sittings"))
+        self.assertIsNotNone(listed)
+        rows = eventually(lambda: [row.name for row in descendants(listed) if row.getRole() == pyatspi.ROLE_LIST_ITEM] or None)
+        self.assertEqual(len(rows), 2, rows)
+        self.assertIn("10:00 of 20:00", rows[0], "newest first")
+        self.assertTrue(rows[1].endswith(": Restless, then quiet"), rows)
+        buttons = {b.name for b in descendants(window) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+        self.assertTrue({"add...", "export...", "import..."} <= buttons, buttons)
+        self.assertIsNotNone(find(window, pyatspi.ROLE_ENTRY, "Note on the selected sitting"))
+
     def test_start_stop_action_starts_a_sitting_that_is_announced_as_it_begins_and_ends(self):
         announcements = Announcements()
         self.addCleanup(announcements.close)

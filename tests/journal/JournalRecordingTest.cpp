@@ -6,6 +6,7 @@
 #include "journal/JournalComponent.h"
 #include "journal/JournalText.h"
 #include "support/Components.h"
+#include "support/InTimeZone.h"
 #include "support/MessageLoop.h"
 #include "support/SettingsDocument.h"
 
@@ -153,12 +154,13 @@ TEST_F (JournalOfThePanel, TheWindowShowsWhatWasSatAndUpdatesWhenASittingIsRecor
                                        + "\nsomething written by hand\n", false, false, "\n"));
 
     JournalComponent window (panel->getJournal(), panel->getPracticeSettings());
-    window.setSize (440, 420);
+    window.setSize (440, 560);
     EXPECT_EQ (window.getSummary().allTime.sittings, 1);
     EXPECT_EQ (window.getUnreadableLines(), 1);
     EXPECT_EQ (window.getSummary().streak, 1);
-    EXPECT_TRUE (window.getLatestLabel().getText().contains (JournalText::sittingLine (earlier)));
-    EXPECT_TRUE (window.getLatestLabel().getText().contains ("10:00 of 20:00  (ended early)"));
+    ASSERT_EQ (window.getSittings().size(), 1u);
+    EXPECT_TRUE (window.getRowText (0).startsWith (JournalText::sittingLine (earlier).upToFirstOccurrenceOf ("  (", false, false)));
+    EXPECT_TRUE (window.getRowText (0).contains ("10:00 of 20:00, (ended early)")) << window.getRowText (0);
 
     // A sitting ends while the window is open.
     for (const auto& a : { act (Step::startOrPause), tick (1.1), tick (0.5), tick (2.6), tick (0.1) })
@@ -170,10 +172,11 @@ TEST_F (JournalOfThePanel, TheWindowShowsWhatWasSatAndUpdatesWhenASittingIsRecor
     // The sitting just sat first, then yesterday's.
     const auto justSat = JournalFile::read (file).entries.back();
     EXPECT_EQ (justSat.satSeconds, 3);
-    EXPECT_TRUE (window.getLatestLabel().getText().startsWith (JournalText::sittingLine (justSat) + "\n"
-                                                                  + JournalText::sittingLine (earlier)))
-        << window.getLatestLabel().getText();
-    EXPECT_TRUE (window.getLatestLabel().getText().contains ("0:03 of 0:03\n")) << "completed: no mark";
+    ASSERT_EQ (window.getSittings().size(), 2u);
+    EXPECT_EQ (window.getSittings()[0], justSat);
+    EXPECT_EQ (window.getSittings()[1], earlier);
+    EXPECT_EQ (window.getRowText (0), JournalText::sittingLine (justSat)) << "completed: no mark";
+    EXPECT_EQ (window.getSittingsList().getSelectedRow(), 0) << "the sitting just sat, ready for its note";
     EXPECT_EQ (window.getSummary().streak, 2);
 
     // The streak is shown only when asked for, and the choice is kept in Practice.settings.
@@ -194,4 +197,97 @@ TEST_F (JournalOfThePanel, TheWindowShowsWhatWasSatAndUpdatesWhenASittingIsRecor
     EXPECT_EQ (exported.loadFileAsString(), file.loadFileAsString());
     EXPECT_NE (window.exportTo (juce::File ("/nonexistent-folder/x.csv")), "");
     exported.deleteFile();
+}
+
+// Sittings added, changed and deleted in the window, a note written, and each undone with
+// Ctrl+Z, on the real panel's journal and message loop; dialogs answered as a person would.
+TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWindow)
+{
+    const InTimeZone berlin ("Europe/Berlin");
+    const auto file = JournalFile::defaultFile();
+    file.getParentDirectory().createDirectory();
+    const auto morning = *JournalLine::parse ("2026-12-15T07:30:05+01:00,1200,1200,yes");
+    const auto evening = *JournalLine::parse ("2026-12-15T19:00:00+01:00,1800,900,no");
+    ASSERT_TRUE (JournalFile::append (file, { morning, evening }).wasOk());
+    const auto original = file.loadFileAsString();
+
+    JournalComponent window (panel->getJournal(), panel->getPracticeSettings());
+    window.setSize (440, 560);
+    ASSERT_EQ (window.getSittings(), (std::vector<JournalEntry> { evening, morning })) << "newest first";
+    const auto inFile = [&] { return JournalFile::read (file).entries; };
+    const auto ctrlZ = [&] { return window.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); };
+    const auto select = [&] (const JournalEntry& sitting)
+    {
+        const auto at = std::find (window.getSittings().begin(), window.getSittings().end(), sitting);
+        ASSERT_NE (at, window.getSittings().end());
+        window.getSittingsList().selectRow ((int) (at - window.getSittings().begin()));
+    };
+
+    // A dialog answered with these texts; "" for one left as offered.
+    const auto answer = [&] (juce::TextButton& button, juce::String date, juce::String start, juce::String sat)
+    {
+        auto answered = false;
+        ModalDismisser boxes ([&] (juce::Component& modal)
+        {
+            auto* dialog = dynamic_cast<juce::AlertWindow*> (&modal);
+
+            if (dialog == nullptr || dialog->getTextEditor ("date") == nullptr)
+                return false;
+
+            for (auto [name, text] : { std::pair { "date", date }, std::pair { "start", start }, std::pair { "sat", sat } })
+                if (text.isNotEmpty())
+                    dialog->getTextEditor (name)->setText (text);
+
+            answered = true;
+            dialog->exitModalState (1);
+            return true;
+        });
+        button.triggerClick();
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return answered; }));
+        MessageLoop::run (100);
+        return boxes.seen;
+    };
+
+    // Deleted, with the journal as it was kept beside it, and back with Ctrl+Z.
+    select (evening);
+    window.getDeleteButton().triggerClick();   // clicks come from the message loop
+    MessageLoop::run (50);
+    EXPECT_EQ (inFile(), (std::vector<JournalEntry> { morning }));
+    EXPECT_EQ (JournalFile::beforeEditFile (file).loadFileAsString(), original);
+    EXPECT_TRUE (ctrlZ());
+    EXPECT_EQ (inFile(), (std::vector<JournalEntry> { morning, evening }));
+
+    // A note on the morning, with a comma and quotes, kept on Return.
+    select (morning);
+    window.getNoteEditor().setText ("Restless, then \"quiet\"");
+    window.getNoteEditor().onReturnKey();
+    auto noted = morning;
+    noted.note = "Restless, then \"quiet\"";
+    EXPECT_EQ (inFile(), (std::vector<JournalEntry> { noted, evening }));
+    EXPECT_TRUE (window.getRowText (window.getSittingsList().getSelectedRow()).endsWith (": Restless, then \"quiet\""));
+
+    // Changed: a longer time sat raises its planned time; its start, seconds and note stay.
+    answer (window.getChangeButton(), "", "", "25");
+    auto longer = noted;
+    longer.satSeconds = longer.plannedSeconds = 1500;
+    EXPECT_EQ (inFile(), (std::vector<JournalEntry> { longer, evening }));
+
+    // Added: a sitting on retreat, completed as typed.
+    answer (window.getAddButton(), "2026-12-20", "06:15", "45:30");
+    ASSERT_EQ (inFile().size(), 3u);
+    EXPECT_EQ (JournalLine::format (inFile()[2]), "2026-12-20T06:15:00+01:00,2730,2730,yes");
+    EXPECT_EQ (window.getSittings().front(), inFile()[2]) << "newest first, and selected";
+    EXPECT_EQ (window.getSittingsList().getSelectedRow(), 0);
+
+    // What cannot be a sitting changes nothing, and says why.
+    const auto seen = answer (window.getAddButton(), "2026-02-30", "06:15", "20");
+    ASSERT_EQ (inFile().size(), 3u);
+    EXPECT_TRUE (std::any_of (seen.begin(), seen.end(), [] (const auto& s) { return s.title == "Add a sitting"; }));
+
+    // Each undone in turn, back to the journal as it was.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE (ctrlZ()) << i;
+
+    EXPECT_EQ (inFile(), (std::vector<JournalEntry> { morning, evening }));
+    EXPECT_FALSE (ctrlZ()) << "nothing more to undo";
 }
