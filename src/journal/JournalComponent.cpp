@@ -97,7 +97,7 @@ void JournalComponent::refresh()
         totalValues[i].setText (JournalText::total (totals[i]->seconds, totals[i]->sittings), juce::dontSendNotification);
 
     // The one selected stays so; a sitting new since the last reading (the one just sat) is
-    // selected for its note.
+    // selected for its note, and the newest when none is.
     const auto wasSelected = selected();
     const auto newest = sittings.empty() ? std::optional<JournalEntry>() : std::optional (sittings.front());
     sittings = contents.entries;
@@ -118,6 +118,10 @@ void JournalComponent::refresh()
         row = 0;
     else if (wasSelected.has_value())
         row = rowOf (*wasSelected);
+
+    // Otherwise the newest, so the note box always has a sitting to write on.
+    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+        row = 0;
 
     if (juce::isPositiveAndBelow (row, (int) sittings.size()))
         sittingsList.selectRow (row);
@@ -194,6 +198,7 @@ void JournalComponent::showSelected()
     noteEditor.setEnabled (sitting.has_value());
     noteFor = sitting;
     noteEditor.setText (sitting.has_value() ? sitting->note : juce::String(), false);
+    noteShown = noteEditor.getText();
 }
 
 bool JournalComponent::makeChange (const JournalFile::Edit& edit)
@@ -247,10 +252,15 @@ bool JournalComponent::keyPressed (const juce::KeyPress& key)
 
 void JournalComponent::noteEdited()
 {
-    // One line: a pasted line break would start none of its own.
-    const auto note = noteEditor.getText().replaceCharacters ("\r\n", "  ").trim();
+    // Only what the person typed: a note written by hand with line breaks shows on one line,
+    // and is not rewritten for being shown.
+    if (! noteFor.has_value() || noteEditor.getText() == noteShown)
+        return;
 
-    if (! noteFor.has_value() || note == noteFor->note)
+    const auto note = noteEditor.getText().replaceCharacters ("\r\n", "  ").trim();
+    noteShown = noteEditor.getText();
+
+    if (note == noteFor->note)
         return;
 
     const auto sitting = *noteFor;

@@ -92,6 +92,7 @@ private:
     std::vector<JournalEntry> sittings;   // newest first
     std::vector<JournalFile::Edit> undoable;
     std::optional<JournalEntry> toSelect, noteFor;
+    juce::String noteShown;   // the note box's text as shown for noteFor
     bool changedThisSession = false;
     juce::ToggleButton streakToggle { "show streak" };
     juce::Label streakLabel { "streakLabel" }, noteLabel { "noteLabel" };

@@ -214,6 +214,7 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
     JournalComponent window (panel->getJournal(), panel->getPracticeSettings());
     window.setSize (440, 560);
     ASSERT_EQ (window.getSittings(), (std::vector<JournalEntry> { evening, morning })) << "newest first";
+    EXPECT_EQ (file.loadFileAsString(), original) << "a four-column journal opens unchanged";
     const auto inFile = [&] { return JournalFile::read (file).entries; };
     const auto ctrlZ = [&] { return window.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); };
     const auto select = [&] (const JournalEntry& sitting)
@@ -265,6 +266,20 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
     noted.note = "Restless, then \"quiet\"";
     EXPECT_EQ (inFile(), (std::vector<JournalEntry> { noted, evening }));
     EXPECT_TRUE (window.getRowText (window.getSittingsList().getSelectedRow()).endsWith (": Restless, then \"quiet\""));
+
+    // And a note with a line break, written by hand: both survive an export and a new start.
+    auto handWritten = evening;
+    handWritten.note = "On the train,\nstanding";
+    ASSERT_TRUE (JournalFile::rewrite (file, { evening, handWritten }, false).wasOk());
+    const auto exported = file.getSiblingFile ("exported.csv");
+    EXPECT_EQ (window.exportTo (exported), "");
+    EXPECT_EQ (JournalFile::read (exported).entries, (std::vector<JournalEntry> { noted, handWritten }));
+    {
+        JournalComponent again (panel->getJournal(), panel->getPracticeSettings());
+        EXPECT_EQ (again.getSittings(), (std::vector<JournalEntry> { handWritten, noted }));
+    }
+    ASSERT_TRUE (JournalFile::rewrite (file, { handWritten, evening }, false).wasOk());
+    MessageLoop::run (50);
 
     // Changed: a longer time sat raises its planned time; its start, seconds and note stay.
     answer (window.getChangeButton(), "", "", "25");
