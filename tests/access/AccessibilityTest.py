@@ -201,6 +201,16 @@ class AccessibilityTest(unittest.TestCase):
         self.assertIsNotNone(kalmora.app, "the registry lists Kalmora")
         return kalmora
 
+    def open_from_menu(self, kalmora, item, title):
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
+        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
+        self.assertIsNotNone(menu, "the Kalmora menu opens")
+        do_action(next(i for i in menu if i.name == item), "click")
+        window = kalmora.window(pyatspi.ROLE_DIALOG, title)
+        self.assertIsNotNone(window, "%s opens from the menu" % title)
+        return window
+
     def open_preferences(self, kalmora, main):
         do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
         menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
@@ -292,14 +302,7 @@ class AccessibilityTest(unittest.TestCase):
 
     def test_the_quiet_and_reminder_window_is_read_with_every_control_named(self):
         kalmora = self.start()
-        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
-        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
-        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
-        self.assertIsNotNone(menu)
-        do_action(next(item for item in menu if item.name == "Quiet and Reminder..."), "click")
-
-        window = kalmora.window(pyatspi.ROLE_DIALOG, "Quiet and Reminder")
-        self.assertIsNotNone(window, "the window opens from the menu")
+        window = self.open_from_menu(kalmora, "Quiet and Reminder...", "Quiet and Reminder")
         boxes = eventually(lambda: {b.name: b for b in descendants(window) if b.getRole() == pyatspi.ROLE_CHECK_BOX} or None)
         days = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
         self.assertEqual(sorted(boxes), sorted(["silence notifications while sitting", "remind me to sit at"] + days))
@@ -322,14 +325,7 @@ class AccessibilityTest(unittest.TestCase):
             f.write("started,planned_seconds,sat_seconds,completed,note\n"
                     "2026-12-15T07:30:05+01:00,1200,1200,yes,\"Restless, then quiet\"\n"
                     "2026-12-16T07:30:05+01:00,1200,600,no\n")
-        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
-        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
-        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
-        self.assertIsNotNone(menu)
-        do_action(next(item for item in menu if item.name == "Journal..."), "click")
-
-        window = kalmora.window(pyatspi.ROLE_DIALOG, "Journal")
-        self.assertIsNotNone(window, "the journal opens from the menu")
+        window = self.open_from_menu(kalmora, "Journal...", "Journal")
         listed = eventually(lambda: find(window, pyatspi.ROLE_LIST, "Sittings"))
         self.assertIsNotNone(listed)
         rows = eventually(lambda: [row.name for row in descendants(listed) if row.getRole() == pyatspi.ROLE_LIST_ITEM] or None)
