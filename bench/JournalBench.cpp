@@ -103,12 +103,25 @@ int main (int argc, char** argv)
             cameIn = (int) first.added.size() + (int) again.added.size();
         }
 
+        // The Journal window on what came in: 10,000 sittings in its list.
+        std::vector<double> openingImported;
+        Journal importedJournal (imported);
+
+        for (int run = 0; run < runs; ++run)
+            openingImported.push_back (millisecondsOf ([&]
+            {
+                JournalWindow window (importedJournal, practiceSettings, tooltips);
+                window.setVisible (true);
+                window.createComponentSnapshot (window.getLocalBounds());
+            }));
+
         std::cout << "read the file:        " << median (reading) << " ms (median of " << runs << ")\n"
                   << "totals and calendar:  " << median (summarising) << " ms\n"
                   << "window made, shown and painted: " << median (opening) << " ms, "
                   << median (opening) / (1000.0 / 60.0) << " frames at 60 Hz\n"
                   << "Insight Timer export of 10,000 sittings brought in: " << median (importing) << " ms; again, all there already: "
-                  << median (importingAgain) << " ms (" << cameIn << " came in in all)\n";
+                  << median (importingAgain) << " ms (" << cameIn << " came in in all)\n"
+                  << "window on those 10,000 made, shown and painted: " << median (openingImported) << " ms\n";
     }
 
     home.deleteRecursively();

@@ -226,6 +226,18 @@ juce::Result JournalFile::rewrite (const juce::File& file, const Edit& edit, boo
 juce::StringArray JournalFile::records (const juce::String& text)
 {
     juce::StringArray result;
+
+    // Without a quote, every line is a record: most journals, read as fast as lines are (a
+    // carriage return kept, for a rewrite to put back).
+    if (! text.containsChar ('"'))
+    {
+        result.addTokens (text, "\n", "");
+
+        if (result.size() > 0 && result[result.size() - 1].isEmpty())
+            result.remove (result.size() - 1);
+
+        return result;
+    }
     auto start = text.getCharPointer();
     auto quoted = false;
 
