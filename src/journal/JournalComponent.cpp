@@ -86,6 +86,11 @@ JournalComponent::~JournalComponent()
 
 void JournalComponent::refresh()
 {
+    // The one selected stays so; a sitting new since the last reading (the one just sat) is
+    // selected for its note, and the newest when none is.
+    const auto wasSelected = selected();
+    const auto newest = summary.sittings.empty() ? std::optional<JournalEntry>() : std::optional (summary.sittings.front());
+
     const auto contents = JournalFile::read (journal.getFile());
     summary = JournalSummary::summarise (contents.entries, (juce::int64) std::time (nullptr),
                                          JournalSummary::localeFirstWeekday());
@@ -96,34 +101,28 @@ void JournalComponent::refresh()
     for (int i = 0; i < 4; ++i)
         totalValues[i].setText (JournalText::total (totals[i]->seconds, totals[i]->sittings), juce::dontSendNotification);
 
-    // The one selected stays so; a sitting new since the last reading (the one just sat) is
-    // selected for its note, and the newest when none is.
-    const auto wasSelected = selected();
-    const auto newest = sittings.empty() ? std::optional<JournalEntry>() : std::optional (sittings.front());
-    sittings = contents.entries;
-    std::stable_sort (sittings.begin(), sittings.end(), [] (const auto& a, const auto& b) { return a.started > b.started; });
     sittingsList.updateContent();
     sittingsList.repaint();
 
     const auto rowOf = [this] (const JournalEntry& sitting)
     {
-        return (int) (std::find (sittings.begin(), sittings.end(), sitting) - sittings.begin());
+        return (int) (std::find (summary.sittings.begin(), summary.sittings.end(), sitting) - summary.sittings.begin());
     };
 
     auto row = -1;
 
     if (toSelect.has_value())
         row = rowOf (*std::exchange (toSelect, std::nullopt));
-    else if (! sittings.empty() && newest.has_value() && sittings.front().started > newest->started)
+    else if (! summary.sittings.empty() && newest.has_value() && summary.sittings.front().started > newest->started)
         row = 0;
     else if (wasSelected.has_value())
         row = rowOf (*wasSelected);
 
     // Otherwise the newest, so the note box always has a sitting to write on.
-    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+    if (! juce::isPositiveAndBelow (row, (int) summary.sittings.size()))
         row = 0;
 
-    if (juce::isPositiveAndBelow (row, (int) sittings.size()))
+    if (juce::isPositiveAndBelow (row, (int) summary.sittings.size()))
         sittingsList.selectRow (row);
     else
         sittingsList.deselectAllRows();
@@ -181,10 +180,10 @@ std::optional<JournalEntry> JournalComponent::selected() const
 {
     const auto row = sittingsList.getSelectedRow();
 
-    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+    if (! juce::isPositiveAndBelow (row, (int) summary.sittings.size()))
         return std::nullopt;
 
-    return sittings[(size_t) row];
+    return summary.sittings[(size_t) row];
 }
 
 void JournalComponent::showSelected()
@@ -313,19 +312,19 @@ void JournalComponent::askForSitting (const std::optional<JournalEntry>& base)
 
 int JournalComponent::getNumRows()
 {
-    return (int) sittings.size();
+    return (int) summary.sittings.size();
 }
 
 void JournalComponent::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool isSelected)
 {
-    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+    if (! juce::isPositiveAndBelow (row, (int) summary.sittings.size()))
         return;
 
     if (isSelected)
         g.fillAll (juce::Colour (0xffd0e4f5));
 
     // The sitting, and its note below it.
-    const auto& sitting = sittings[(size_t) row];
+    const auto& sitting = summary.sittings[(size_t) row];
     auto area = juce::Rectangle<int> (width, height).reduced (6, 2);
     g.setColour (juce::Colours::black);
     g.setFont (Fonts::ofHeight (14.0f));
@@ -337,10 +336,10 @@ void JournalComponent::paintListBoxItem (int row, juce::Graphics& g, int width, 
 
 juce::String JournalComponent::getNameForRow (int row)
 {
-    if (! juce::isPositiveAndBelow (row, (int) sittings.size()))
+    if (! juce::isPositiveAndBelow (row, (int) summary.sittings.size()))
         return {};
 
-    const auto& sitting = sittings[(size_t) row];
+    const auto& sitting = summary.sittings[(size_t) row];
     return JournalText::sittingLine (sitting).replace ("  (", ", (") + (sitting.note.isEmpty() ? juce::String() : ": " + sitting.note);
 }
 

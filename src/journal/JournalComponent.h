@@ -41,7 +41,7 @@ public:
     juce::ToggleButton& getStreakToggle() noexcept               { return streakToggle; }
     juce::Label& getStreakLabel() noexcept                       { return streakLabel; }
     juce::ListBox& getSittingsList() noexcept                    { return sittingsList; }
-    const std::vector<JournalEntry>& getSittings() const noexcept { return sittings; }
+    const std::vector<JournalEntry>& getSittings() const noexcept { return summary.sittings; }
     juce::String getRowText (int row)                            { return getNameForRow (row); }
     juce::TextButton& getAddButton() noexcept                    { return addButton; }
     juce::TextButton& getChangeButton() noexcept                 { return changeButton; }
@@ -89,7 +89,6 @@ private:
     juce::TextButton addButton { "add..." }, changeButton { "change..." }, deleteButton { "delete" };
     juce::Label noteTitle { "noteTitle", "note" };
     juce::TextEditor noteEditor { "note" };
-    std::vector<JournalEntry> sittings;   // newest first
     std::vector<JournalFile::Edit> undoable;
     std::optional<JournalEntry> toSelect, noteFor;
     juce::String noteShown;   // the note box's text as shown for noteFor

@@ -120,17 +120,16 @@ void JournalLine::civilFromDays (juce::int64 days, int& year, int& month, int& d
     year = (int) (yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-juce::String JournalLine::isoTime (juce::int64 utcSeconds, int offsetSeconds)
+juce::int64 JournalLine::localDay (juce::int64 utcSeconds, int offsetSeconds)
 {
     const auto local = utcSeconds + offsetSeconds;
-    auto days = local / 86400;
-    auto secondOfDay = local % 86400;
+    return local >= 0 ? local / 86400 : (local - 86399) / 86400;
+}
 
-    if (secondOfDay < 0)
-    {
-        secondOfDay += 86400;
-        --days;
-    }
+juce::String JournalLine::isoTime (juce::int64 utcSeconds, int offsetSeconds)
+{
+    const auto days = localDay (utcSeconds, offsetSeconds);
+    const auto secondOfDay = utcSeconds + offsetSeconds - days * 86400;
 
     int year, month, day;
     civilFromDays (days, year, month, day);

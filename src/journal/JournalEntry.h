@@ -46,6 +46,9 @@ namespace JournalLine
     // that is not exactly what format writes: a header, a hand edit, a line cut short.
     std::optional<JournalEntry> parse (const juce::String& record);
 
+    // The day (since 1970-01-01) a moment falls on, by the clock of that offset.
+    juce::int64 localDay (juce::int64 utcSeconds, int offsetSeconds);
+
     // `2026-12-16T07:30:05+01:00` for a moment and the offset it is to be shown in.
     juce::String isoTime (juce::int64 utcSeconds, int offsetSeconds);
 

@@ -84,10 +84,8 @@ JournalSummary::Summary JournalSummary::summarise (const std::vector<JournalEntr
         ++s.streak;
 
     // The file is in the order sittings ended; the window lists them by when they began.
-    s.latest = entries;
-    const auto count = std::min ((size_t) latestCount, s.latest.size());
-    std::partial_sort (s.latest.begin(), s.latest.begin() + (std::ptrdiff_t) count, s.latest.end(),
-                       [] (const JournalEntry& a, const JournalEntry& b) { return a.started > b.started; });
-    s.latest.resize (count);
+    s.sittings = entries;
+    std::stable_sort (s.sittings.begin(), s.sittings.end(),
+                      [] (const JournalEntry& a, const JournalEntry& b) { return a.started > b.started; });
     return s;
 }

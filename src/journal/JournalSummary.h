@@ -14,7 +14,6 @@ namespace JournalSummary
     };
 
     inline constexpr int calendarWeeks = 12;
-    inline constexpr int latestCount = 10;
 
     struct Summary
     {
@@ -30,8 +29,8 @@ namespace JournalSummary
         // Days in a row with a sitting, up to today (or yesterday, while today has none yet).
         int streak = 0;
 
-        // The newest sittings first.
-        std::vector<JournalEntry> latest;
+        // Every sitting, newest first by when it began.
+        std::vector<JournalEntry> sittings;
     };
 
     // The local day a moment falls on, in the process's time zone (TZ).

@@ -54,21 +54,9 @@ juce::String JournalText::sittingLine (const JournalEntry& entry)
 
 JournalText::Typed JournalText::typed (const JournalEntry& entry)
 {
-    const auto local = entry.started + entry.offsetSeconds;
-    auto days = local / 86400, second = local % 86400;
-
-    if (second < 0)
-    {
-        second += 86400;
-        --days;
-    }
-
-    int year, month, day;
-    JournalLine::civilFromDays (days, year, month, day);
-    const auto sat = entry.satSeconds % 60 == 0 ? juce::String (entry.satSeconds / 60)
-                                                : juce::String::formatted ("%d:%02d", entry.satSeconds / 60, entry.satSeconds % 60);
-    return { juce::String::formatted ("%04d-%02d-%02d", year, month, day),
-             juce::String::formatted ("%02d:%02d", (int) (second / 3600), (int) (second / 60 % 60)), sat };
+    // From the journal's own form, "2026-12-16T07:30:05+01:00": the day and the minute.
+    const auto when = JournalLine::isoTime (entry.started, entry.offsetSeconds);
+    return { when.substring (0, 10), when.substring (11, 16), DurationText::typed (entry.satSeconds) };
 }
 
 std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const std::optional<JournalEntry>& base, juce::String& whyNot)

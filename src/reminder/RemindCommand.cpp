@@ -18,8 +18,6 @@ namespace
     // A notification left open that long is given up: nothing of ours waits through the night.
     constexpr uint64_t longestWaitUs = 12ull * 3600 * 1'000'000;
 
-    juce::int64 floorDiv (juce::int64 a, juce::int64 b) { return (a >= 0 ? a : a - b + 1) / b; }
-
     int fail (const juce::String& why)
     {
         std::cerr << "kalmora --remind: " << why << std::endl;
@@ -85,7 +83,7 @@ namespace RemindCommand
     {
         return std::any_of (entries.begin(), entries.end(), [localDay] (const JournalEntry& entry)
         {
-            return floorDiv (entry.started + entry.offsetSeconds, 86400) == localDay;
+            return JournalLine::localDay (entry.started, entry.offsetSeconds) == localDay;
         });
     }
 

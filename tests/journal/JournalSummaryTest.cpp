@@ -58,9 +58,9 @@ TEST (JournalSummary, TotalsCountLocalDaysAcrossAMonthBoundary)
     EXPECT_EQ (sundays.currentDay - sundays.calendarStart, 11 * 7 + 1);
 
     // The newest first, as the window lists them.
-    ASSERT_EQ (s.latest.size(), entries.size());
-    EXPECT_EQ (s.latest.front(), entries[0]);
-    EXPECT_EQ (s.latest.back(), entries[5]);
+    ASSERT_EQ (s.sittings.size(), entries.size());
+    EXPECT_EQ (s.sittings.front(), entries[0]);
+    EXPECT_EQ (s.sittings.back(), entries[5]);
 }
 
 TEST (JournalSummary, DaysFollowTheZoneThePersonIsInNow)
@@ -122,7 +122,7 @@ TEST (JournalSummary, AStreakCountsDaysInARowUpToTodayOrYesterday)
 
 // The file holds sittings in the order they ended, oldest first; a long sitting begun before a
 // short one ends after it. The window lists the ten begun last, the newest first.
-TEST (JournalSummary, TheLatestAreTheTenBegunLastNewestFirst)
+TEST (JournalSummary, EverySittingIsListedNewestFirstByWhenItBegan)
 {
     InTimeZone zone ("UTC");
     std::vector<JournalEntry> inTheFile;
@@ -133,13 +133,13 @@ TEST (JournalSummary, TheLatestAreTheTenBegunLastNewestFirst)
     // Begun at 06:00 on the 12th, ended after the one begun at 07:00.
     inTheFile.push_back (sat (utc (2026, 12, 12, 6, 0), 90));
 
-    const auto latest = JournalSummary::summarise (inTheFile, utc (2026, 12, 12, 12, 0), monday).latest;
+    const auto listed = JournalSummary::summarise (inTheFile, utc (2026, 12, 12, 12, 0), monday).sittings;
     std::vector<int> minutes;
 
-    for (const auto& e : latest)
+    for (const auto& e : listed)
         minutes.push_back (e.satSeconds / 60);
 
-    EXPECT_EQ (minutes, (std::vector<int> { 12, 90, 11, 10, 9, 8, 7, 6, 5, 4 }));
+    EXPECT_EQ (minutes, (std::vector<int> { 12, 90, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }));
 }
 
 TEST (JournalText, HoursAndMinutes)
