@@ -59,6 +59,9 @@ test_packages=(
     # notifications quiet while sitting: GNOME's settings store with its schemas and tool,
     # and Xfce's settings daemon with its tool (whose library Debian 13 only recommends)
     dconf-service dconf-gsettings-backend gsettings-desktop-schemas libglib2.0-bin xfconf libxfconf-0-3
+    # systemd-analyze, which checks the reminder's timer and service as systemd reads them (a
+    # minimal Debian 12 has no systemd at all)
+    systemd
     # screen reader tests: the accessibility bus and registry, read through pyatspi, and the
     # screen reader itself, whose debug log says what it would speak
     at-spi2-core python3-pyatspi orca
