@@ -24,15 +24,20 @@ namespace CommandLine
         return Request::openWindow;
     }
 
-    juce::String importFile (const juce::StringArray& arguments)
+    juce::StringArray importFiles (const juce::StringArray& arguments)
     {
         const auto at = arguments.indexOf ("--import");
-        return at >= 0 ? arguments[at + 1] : juce::String();
+        juce::StringArray files;
+
+        for (int i = at + 1; at >= 0 && i < arguments.size(); ++i)
+            files.add (arguments[i]);
+
+        return files;
     }
 
     juce::String helpText()
     {
-        return "Usage: kalmora [--help | --version | --remind | --import FILE]\n"
+        return "Usage: kalmora [--help | --version | --remind | --import FILE...]\n"
                "\n"
                "Kalmora is a meditation timer: it counts down a lead-in and a meditation time in\n"
                "its window, and a bell rings when the meditation begins and when it ends.\n"
@@ -44,10 +49,11 @@ namespace CommandLine
                "  --remind     remind to sit with a desktop notification, unless today has a\n"
                "               sitting already; its button opens Kalmora (the daily reminder's\n"
                "               timer runs this)\n"
-               "  --import FILE\n"
-               "               add the sittings of FILE to the journal and exit: Insight Timer's\n"
-               "               export, or a journal of Kalmora's; sittings already in the\n"
-               "               journal are left out\n"
+               "  --import FILE...\n"
+               "               add the sittings of each FILE to the journal and exit: Insight\n"
+               "               Timer's export (dates month or day first, as the file shows), or\n"
+               "               a journal of Kalmora's; sittings already in the journal are left\n"
+               "               out; exits 1 if any file could not be brought in\n"
                "\n"
                "Settings and the journal are kept in ~/.Kalmora.\n";
     }

@@ -2,8 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-// What the command line asks of the program. Only --help, --version, --remind and --import FILE
-// are options; anything else is ignored, and the window opens as always.
+// What the command line asks of the program. Only --help, --version, --remind and
+// --import FILE... are options; anything else is ignored, and the window opens as always.
 namespace CommandLine
 {
     enum class Request { openWindow, help, version, remind, import, importWithoutFile };
@@ -11,8 +11,8 @@ namespace CommandLine
     // The first option given decides.
     Request requestOf (const juce::StringArray& arguments);
 
-    // The file after --import.
-    juce::String importFile (const juce::StringArray& arguments);
+    // The files after --import: every argument that follows it.
+    juce::StringArray importFiles (const juce::StringArray& arguments);
 
     juce::String helpText();
     juce::String versionText();

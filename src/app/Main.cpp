@@ -10,20 +10,30 @@ namespace
 {
     juce::JUCEApplicationBase* createApplication() { return new AppClass(); }
 
-    int importSittings (const juce::String& path)
+    // Each file brought in or refused, with a line of its own; named when there are several.
+    int importSittings (const juce::StringArray& paths)
     {
-        JournalImport::Outcome outcome;
-        const auto result = JournalImport::bringIn (juce::File::getCurrentWorkingDirectory().getChildFile (path),
-                                                    JournalFile::defaultFile(), outcome);
+        auto status = 0;
 
-        if (result.failed())
+        for (const auto& path : paths)
         {
-            std::cerr << "kalmora: " << result.getErrorMessage() << std::endl;
-            return 1;
+            const auto prefix = paths.size() > 1 ? path + ": " : juce::String();
+            JournalImport::Outcome outcome;
+            const auto result = JournalImport::bringIn (juce::File::getCurrentWorkingDirectory().getChildFile (path),
+                                                        JournalFile::defaultFile(), outcome);
+
+            if (result.failed())
+            {
+                std::cerr << "kalmora: " << prefix << result.getErrorMessage() << std::endl;
+                status = 1;
+            }
+            else
+            {
+                std::cout << prefix << outcome.summary() << std::endl;
+            }
         }
 
-        std::cout << outcome.summary() << std::endl;
-        return 0;
+        return status;
     }
 }
 
@@ -40,7 +50,7 @@ int main (int argc, char* argv[])
         case CommandLine::Request::help:    std::cout << CommandLine::helpText() << std::flush; return 0;
         case CommandLine::Request::version: std::cout << CommandLine::versionText() << std::flush; return 0;
         case CommandLine::Request::remind:  return RemindCommand::run (MainAppWindow::title);
-        case CommandLine::Request::import:  return importSittings (CommandLine::importFile (arguments));
+        case CommandLine::Request::import:  return importSittings (CommandLine::importFiles (arguments));
         case CommandLine::Request::importWithoutFile:
             std::cerr << "kalmora: --import needs the file to bring in\n" << CommandLine::helpText() << std::flush;
             return 2;

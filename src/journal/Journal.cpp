@@ -52,9 +52,9 @@ juce::Result Journal::bringIn (const juce::File& from, JournalImport::Outcome& o
     return result;
 }
 
-juce::Result Journal::edit (const JournalFile::Edit& change, bool keepCopyFirst)
+juce::Result Journal::edit (const JournalFile::Edit& change, bool keepCopyFirst, JournalFile::Edit* undo)
 {
-    const auto result = JournalFile::rewrite (file, change, keepCopyFirst);
+    const auto result = JournalFile::rewrite (file, change, keepCopyFirst, undo);
 
     if (result.wasOk())
         sendChangeMessage();

@@ -30,7 +30,8 @@ public:
 
     // A sitting added, changed or deleted by hand; with keepCopyFirst (the first change a
     // window makes), the journal as it was is kept beside it first. Listeners hear of it.
-    juce::Result edit (const JournalFile::Edit&, bool keepCopyFirst);
+    // With `undo`, the edit that puts the file back as it was.
+    juce::Result edit (const JournalFile::Edit&, bool keepCopyFirst, JournalFile::Edit* undo = nullptr);
 
     const juce::File& getFile() const noexcept { return file; }
 

@@ -53,6 +53,8 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
     noteEditor.setTooltip ("a line about the selected sitting; Return keeps it");
     noteEditor.onReturnKey = [this] { noteEdited(); };
     noteEditor.onFocusLost = [this] { noteEdited(); };
+    noteEditor.setInputRestrictions (JournalLine::longestNote);
+    noteEditor.addKeyListener (this);
     addAndMakeVisible (noteEditor);
 
     streakToggle.setToggleState (getSettings().getBoolValue (showStreakKey, false), juce::dontSendNotification);
@@ -81,6 +83,7 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
 
 JournalComponent::~JournalComponent()
 {
+    noteEditor.removeKeyListener (this);
     journal.removeChangeListener (this);
 }
 
@@ -200,9 +203,9 @@ void JournalComponent::showSelected()
     noteShown = noteEditor.getText();
 }
 
-bool JournalComponent::makeChange (const JournalFile::Edit& edit)
+bool JournalComponent::makeChange (const JournalFile::Edit& edit, JournalFile::Edit* undo)
 {
-    const auto result = journal.edit (edit, ! changedThisSession);
+    const auto result = journal.edit (edit, ! changedThisSession, undo);
 
     if (result.failed())
     {
@@ -222,10 +225,12 @@ bool JournalComponent::makeChange (const JournalFile::Edit& edit)
 
 bool JournalComponent::change (const JournalFile::Edit& edit)
 {
-    if (! makeChange (edit))
+    JournalFile::Edit undo;
+
+    if (! makeChange (edit, &undo))
         return false;
 
-    undoable.push_back (edit);
+    undoable.push_back (undo);
     return true;
 }
 
@@ -235,7 +240,9 @@ bool JournalComponent::undo()
         return false;
 
     // Undone only if what it made is still as it was; it stays to be tried again otherwise.
-    if (makeChange (undoable.back().undone()))
+    const auto last = undoable.back();
+
+    if (makeChange (last, nullptr))
         undoable.pop_back();
 
     return true;
@@ -244,6 +251,16 @@ bool JournalComponent::undo()
 bool JournalComponent::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0))
+        return undo();
+
+    return false;
+}
+
+bool JournalComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // In the note box, Ctrl+Z takes back what is typed there first; with nothing typed since
+    // the note was kept, it undoes the journal's last change, as everywhere in the window.
+    if (key == juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0) && noteEditor.getText() == noteShown)
         return undo();
 
     return false;
@@ -364,24 +381,31 @@ void JournalComponent::askWhatToImport()
                                                          juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                          "*.csv");
 
-    importChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                [this] (const juce::FileChooser& chooser)
-                                {
-                                    const auto from = chooser.getResult();
+    importChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::canSelectMultipleItems,
+                                [this] (const juce::FileChooser& chooser) { bringIn (chooser.getResults()); });
+}
 
-                                    if (from == juce::File())
-                                        return;
+void JournalComponent::bringIn (const juce::Array<juce::File>& files)
+{
+    if (files.isEmpty())
+        return;
 
-                                    JournalImport::Outcome outcome;
-                                    const auto result = journal.bringIn (from, outcome);
+    // A line for each file, brought in or refused.
+    juce::StringArray lines;
+    auto anyFailed = false;
 
-                                    if (result.failed())
-                                        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, importTitle,
-                                                                                result.getErrorMessage(), "ok");
-                                    else
-                                        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::InfoIcon, importTitle,
-                                                                                outcome.summary(), "ok");
-                                });
+    for (const auto& from : files)
+    {
+        JournalImport::Outcome outcome;
+        const auto result = journal.bringIn (from, outcome);
+        anyFailed = anyFailed || result.failed();
+        const auto line = result.failed() ? result.getErrorMessage() : outcome.summary();
+        lines.add (files.size() > 1 ? from.getFileName() + ": " + line : line);
+    }
+
+    juce::AlertWindow::showMessageBoxAsync (anyFailed ? juce::AlertWindow::WarningIcon : juce::AlertWindow::InfoIcon,
+                                            importTitle, lines.joinIntoString ("\n"), "ok");
 }
 
 juce::String JournalComponent::exportTo (const juce::File& target) const

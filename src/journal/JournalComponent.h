@@ -14,6 +14,7 @@
 // another instance wrote; a sitting just sat is selected, for its note.
 class JournalComponent final : public juce::Component,
                                private juce::ChangeListener,
+                               private juce::KeyListener,
                                private juce::ListBoxModel
 {
 public:
@@ -65,7 +66,10 @@ private:
     void askForSitting (const std::optional<JournalEntry>& base);
     void noteEdited();
     void showSelected();
-    bool makeChange (const JournalFile::Edit&);
+    bool makeChange (const JournalFile::Edit&, JournalFile::Edit* undo);
+    void bringIn (const juce::Array<juce::File>&);
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress&, juce::Component* origin) override;
     std::optional<JournalEntry> selected() const;
 
     int getNumRows() override;
@@ -89,7 +93,7 @@ private:
     juce::TextButton addButton { "add..." }, changeButton { "change..." }, deleteButton { "delete" };
     juce::Label noteTitle { "noteTitle", "note" };
     juce::TextEditor noteEditor { "note" };
-    std::vector<JournalFile::Edit> undoable;
+    std::vector<JournalFile::Edit> undoable;   // each change's undo, the last one last
     std::optional<JournalEntry> toSelect, noteFor;
     juce::String noteShown;   // the note box's text as shown for noteFor
     bool changedThisSession = false;

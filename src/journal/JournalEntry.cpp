@@ -1,40 +1,45 @@
 #include "journal/JournalEntry.h"
+#include <algorithm>
+#include <ctime>
 
 namespace
 {
-    // Reads exactly `digits` decimal digits at p, advancing it.
-    bool readNumber (juce::String::CharPointerType& p, int digits, int& value)
+    // Reads exactly `digits` decimal digits at the front of text, taking them off it.
+    bool readNumber (std::string_view& text, int digits, int& value)
     {
         value = 0;
 
-        for (int i = 0; i < digits; ++i, ++p)
-        {
-            if (! juce::CharacterFunctions::isDigit (*p))
-                return false;
-
-            value = value * 10 + (int) (*p - '0');
-        }
-
-        return true;
-    }
-
-    bool accept (juce::String::CharPointerType& p, juce::juce_wchar c)
-    {
-        if (*p != c)
+        if (text.size() < (size_t) digits)
             return false;
 
-        ++p;
+        for (int i = 0; i < digits; ++i)
+        {
+            if (text[(size_t) i] < '0' || text[(size_t) i] > '9')
+                return false;
+
+            value = value * 10 + (text[(size_t) i] - '0');
+        }
+
+        text.remove_prefix ((size_t) digits);
         return true;
     }
 
-    std::optional<juce::int64> parseTime (const juce::String& text, int& offsetSeconds)
+    bool accept (std::string_view& text, char c)
     {
-        auto p = text.getCharPointer();
+        if (text.empty() || text.front() != c)
+            return false;
+
+        text.remove_prefix (1);
+        return true;
+    }
+
+    std::optional<juce::int64> parseTime (std::string_view text, int& offsetSeconds)
+    {
         int year, month, day, hour, minute, second;
 
-        if (! (readNumber (p, 4, year) && accept (p, '-') && readNumber (p, 2, month) && accept (p, '-')
-                && readNumber (p, 2, day) && accept (p, 'T') && readNumber (p, 2, hour) && accept (p, ':')
-                && readNumber (p, 2, minute) && accept (p, ':') && readNumber (p, 2, second)))
+        if (! (readNumber (text, 4, year) && accept (text, '-') && readNumber (text, 2, month) && accept (text, '-')
+                && readNumber (text, 2, day) && accept (text, 'T') && readNumber (text, 2, hour) && accept (text, ':')
+                && readNumber (text, 2, minute) && accept (text, ':') && readNumber (text, 2, second)))
             return {};
 
         if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
@@ -48,33 +53,49 @@ namespace
 
         offsetSeconds = 0;
 
-        if (! accept (p, 'Z'))
+        if (! accept (text, 'Z'))
         {
-            const auto sign = *p == '+' ? 1 : (*p == '-' ? -1 : 0);
+            const auto sign = accept (text, '+') ? 1 : (accept (text, '-') ? -1 : 0);
             int offsetHours, offsetMinutes;
 
-            if (sign == 0 || ! (++p, readNumber (p, 2, offsetHours) && accept (p, ':') && readNumber (p, 2, offsetMinutes))
+            if (sign == 0 || ! (readNumber (text, 2, offsetHours) && accept (text, ':') && readNumber (text, 2, offsetMinutes))
                  || offsetHours > 14 || offsetMinutes > 59)
                 return {};
 
             offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
         }
 
-        if (! p.isEmpty())
+        if (! text.empty())
             return {};
 
         const auto local = JournalLine::daysFromCivil (year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
         return local - offsetSeconds;
     }
 
-    std::optional<int> parseSeconds (const juce::String& text)
+    std::optional<int> parseSeconds (std::string_view text)
     {
         // A sitting is at most a day long; more digits than that is not ours.
-        if (text.isEmpty() || text.length() > 6 || ! text.containsOnly ("0123456789"))
+        if (text.empty() || text.size() > 6 || text.find_first_not_of ("0123456789") != std::string_view::npos)
             return {};
 
-        return text.getIntValue();
+        return std::stoi (std::string (text));
     }
+
+    std::string_view withoutCarriageReturn (std::string_view record)
+    {
+        if (! record.empty() && record.back() == '\r')
+            record.remove_suffix (1);
+
+        return record;
+    }
+}
+
+int JournalLine::zoneOffsetAt (juce::int64 utcSeconds)
+{
+    const auto t = (time_t) utcSeconds;
+    std::tm local {};
+    localtime_r (&t, &local);
+    return (int) local.tm_gmtoff;
 }
 
 std::optional<juce::int64> JournalLine::fromLocal (int year, int month, int day, int hour, int minute, int second, int& offsetSeconds)
@@ -89,11 +110,23 @@ std::optional<juce::int64> JournalLine::fromLocal (int year, int month, int day,
     if (m != month || d != day)
         return std::nullopt;
 
-    // The time zone's offset on that date, as this machine's zone rules have it then.
-    const juce::Time local (year, month - 1, day, hour, minute, second, 0, true);
-    const auto utc = local.toMilliseconds() / 1000;
-    offsetSeconds = (int) (days * 86400 + hour * 3600 + minute * 60 + second - utc);
-    return utc;
+    // The clock's reading as if it were UTC; the zone's offsets a day either side are the ones
+    // in force before and after any change of the clocks that day.
+    const auto wall = days * 86400 + hour * 3600 + minute * 60 + second;
+    const auto before = zoneOffsetAt (wall - 86400), after = zoneOffsetAt (wall + 86400);
+    const auto shows = [wall] (int offset) { return zoneOffsetAt (wall - offset) == offset; };
+
+    // The larger offset is the earlier moment: of a time that happens twice, the first.
+    const auto earlier = juce::jmax (before, after), later = juce::jmin (before, after);
+
+    if (shows (earlier))
+        offsetSeconds = earlier;
+    else if (shows (later))
+        offsetSeconds = later;
+    else
+        offsetSeconds = before;   // in the gap
+
+    return wall - offsetSeconds;
 }
 
 juce::int64 JournalLine::daysFromCivil (int year, int month, int day)
@@ -141,44 +174,51 @@ juce::String JournalLine::isoTime (juce::int64 utcSeconds, int offsetSeconds)
                                     offsetSeconds < 0 ? '-' : '+', offset / 3600, offset / 60 % 60);
 }
 
-bool JournalLine::isHeader (const juce::String& record)
+bool JournalLine::isHeader (std::string_view record)
 {
-    const auto text = record.trimCharactersAtEnd ("\r");
+    const auto text = withoutCarriageReturn (record);
     return text == header || text == headerWithNote;
 }
 
-juce::StringArray JournalLine::fields (const juce::String& record)
+std::optional<std::vector<std::string>> JournalLine::fields (std::string_view record)
 {
-    juce::StringArray result;
-    juce::String field;
-    auto quoted = false;
-    const auto text = record.endsWithChar ('\r') ? record.dropLastCharacters (1) : record;
+    const auto text = withoutCarriageReturn (record);
+    std::vector<std::string> result (1);
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        const auto c = *p;
+        auto& field = result.back();
+        const auto c = text[i];
 
-        if (quoted && c == '"' && *(p + 1) == '"')
+        if (c == ',')
         {
-            field << '"';
-            ++p;
+            result.emplace_back();
         }
-        else if (c == '"')
+        else if (c == '"' && field.empty())
         {
-            quoted = ! quoted;
-        }
-        else if (c == ',' && ! quoted)
-        {
-            result.add (field);
-            field.clear();
+            // Quoted to its closing quote, which ends the field; a doubled one is a quote.
+            for (++i;; ++i)
+            {
+                if (i >= text.size())
+                    return std::nullopt;
+
+                if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                    field += text[i++];
+                else if (text[i] == '"')
+                    break;
+                else
+                    field += text[i];
+            }
+
+            if (i + 1 < text.size() && text[i + 1] != ',')
+                return std::nullopt;
         }
         else
         {
-            field << juce::String::charToString (c);
+            field += c;
         }
     }
 
-    result.add (field);
     return result;
 }
 
@@ -194,28 +234,56 @@ juce::String JournalLine::format (const JournalEntry& entry)
          + (entry.note.isEmpty() ? juce::String() : "," + quoted (entry.note));
 }
 
-std::optional<JournalEntry> JournalLine::parse (const juce::String& record)
+std::optional<JournalEntry> JournalLine::parse (std::string_view record)
 {
+    if (record.size() > longestRecord)
+        return {};
+
     // Only the note may be quoted: the first four fields are exactly as format writes them.
-    const auto firstFour = record.upToFirstOccurrenceOf ("\"", false, false);
+    const auto firstFour = record.substr (0, record.find ('"'));
+
+    if (std::count (firstFour.begin(), firstFour.end(), ',') < 3)
+        return {};
+
     const auto fields = JournalLine::fields (record);
 
-    if ((fields.size() != 4 && fields.size() != 5) || firstFour.retainCharacters (",").length() < 3)
+    if (! fields.has_value() || (fields->size() != 4 && fields->size() != 5))
         return {};
 
+    const auto& f = *fields;
     JournalEntry entry;
-    const auto started = parseTime (fields[0], entry.offsetSeconds);
-    const auto planned = parseSeconds (fields[1]);
-    const auto sat = parseSeconds (fields[2]);
+    const auto started = parseTime (f[0], entry.offsetSeconds);
+    const auto planned = parseSeconds (f[1]);
+    const auto sat = parseSeconds (f[2]);
 
     // Planned 0 is an open-ended sitting, which has no end to sit past.
-    if (! started || ! planned || ! sat || (*planned != 0 && *sat > *planned) || (fields[3] != "yes" && fields[3] != "no"))
+    if (! started || ! planned || ! sat || (*planned != 0 && *sat > *planned) || (f[3] != "yes" && f[3] != "no"))
         return {};
+
+    // A note is text: bytes that are not UTF-8, or a NUL, leave the line to the person.
+    if (f.size() == 5)
+    {
+        const auto& note = f[4];
+
+        if (note.find ('\0') != std::string::npos || ! juce::CharPointer_UTF8::isValidString (note.data(), (int) note.size()))
+            return {};
+
+        entry.note = juce::String::fromUTF8 (note.data(), (int) note.size());
+    }
 
     entry.started = *started;
     entry.plannedSeconds = *planned;
     entry.satSeconds = *sat;
-    entry.completed = fields[3] == "yes";
-    entry.note = fields.size() == 5 ? fields[4] : juce::String();
+    entry.completed = f[3] == "yes";
     return entry;
+}
+
+std::optional<JournalEntry> JournalLine::parse (const juce::String& record)
+{
+    return parse (std::string_view (record.toRawUTF8(), record.getNumBytesAsUTF8()));
+}
+
+std::optional<JournalEntry> JournalLine::parse (const char* record)
+{
+    return parse (std::string_view (record));
 }

@@ -1,5 +1,6 @@
 #include "journal/JournalFile.h"
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -48,24 +49,77 @@ namespace
         }
     }
 
-    bool writeAll (int fd, const juce::String& text)
+    // Every byte, through short writes and signals; false with errno set otherwise.
+    bool writeAll (int fd, std::string_view bytes)
     {
-        const auto size = text.getNumBytesAsUTF8();
-        return ::write (fd, text.toRawUTF8(), size) == (ssize_t) size;
+        while (! bytes.empty())
+        {
+            const auto written = ::write (fd, bytes.data(), bytes.size());
+
+            if (written < 0 && errno == EINTR)
+                continue;
+
+            if (written <= 0)
+            {
+                if (written == 0)
+                    errno = ENOSPC;
+
+                return false;
+            }
+
+            bytes.remove_prefix ((size_t) written);
+        }
+
+        return true;
+    }
+
+    std::string contentsOf (int fd)
+    {
+        std::string bytes;
+        char buffer[65536];
+
+        for (ssize_t got;;)
+        {
+            got = pread (fd, buffer, sizeof (buffer), (off_t) bytes.size());
+
+            if (got < 0 && errno == EINTR)
+                continue;
+
+            if (got <= 0)
+                return bytes;
+
+            bytes.append (buffer, (size_t) got);
+        }
+    }
+
+    // The file a link names, so the link stays one when its file is replaced.
+    juce::File targetOf (const juce::File& file)
+    {
+        auto* real = realpath (file.getFullPathName().toRawUTF8(), nullptr);
+
+        if (real == nullptr)
+            return file;
+
+        const juce::File target (juce::String::fromUTF8 (real));
+        free (real);
+        return target;
     }
 
     // Written whole beside the file, flushed, and renamed over it: the old file or the new one,
-    // never part of either.
-    juce::Result replaceWhole (const juce::File& file, const juce::String& text)
+    // never part of either. The new file takes the mode and owner of `like`.
+    juce::Result replaceWhole (const juce::File& file, std::string_view bytes, const struct stat& like)
     {
         const auto temporary = file.getSiblingFile ("." + file.getFileName() + ".new");
         Descriptor d;
-        d.fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        d.fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
 
         if (d.fd < 0)
             return failure (temporary, "Cannot create");
 
-        if (! writeAll (d.fd, text) || fsync (d.fd) != 0)
+        // The owner only where it may be given (root, or the person's own group).
+        if (fchown (d.fd, like.st_uid, like.st_gid) != 0) {}
+
+        if (fchmod (d.fd, like.st_mode & 07777) != 0 || ! writeAll (d.fd, bytes) || fsync (d.fd) != 0)
         {
             const auto result = failure (temporary, "Cannot write");
             temporary.deleteFile();
@@ -89,16 +143,76 @@ namespace
         return juce::Result::ok();
     }
 
-    juce::String contentsOf (int fd)
+    bool endsWithCarriageReturn (std::string_view record)
     {
-        juce::MemoryOutputStream out;
-        char buffer[65536];
-        off_t at = 0;
+        return ! record.empty() && record.back() == '\r';
+    }
 
-        for (ssize_t got; (got = pread (fd, buffer, sizeof (buffer), at)) > 0; at += got)
-            out.write (buffer, (size_t) got);
+    // Appends what choose picks, with the file's contents read first only when asked for.
+    juce::Result appendChosen (const juce::File& file, bool readFirst,
+                               const std::function<std::vector<JournalEntry> (const JournalFile::Contents&)>& choose)
+    {
+        // Another instance may make the folder at the same moment.
+        if (const auto made = file.getParentDirectory().createDirectory(); made.failed() && ! file.getParentDirectory().isDirectory())
+            return made;
 
-        return out.toUTF8();
+        // Another Kalmora ending a sitting, an import, or a window changing the journal at the
+        // same moment waits here, so the look at the file and the write that follows are one
+        // step.
+        Descriptor d;
+
+        if (auto opened = openLocked (file, O_RDWR | O_APPEND | O_CREAT, d); opened.failed())
+            return opened;
+
+        struct stat status {};
+
+        if (fstat (d.fd, &status) != 0)
+            return failure (file, "Cannot read");
+
+        const auto entries = choose (readFirst ? JournalFile::parse (contentsOf (d.fd)) : JournalFile::Contents {});
+
+        if (entries.empty())
+            return juce::Result::ok();
+
+        std::string text;
+
+        if (status.st_size == 0)
+        {
+            text += JournalLine::header;
+            text += '\n';
+        }
+        else
+        {
+            char last = '\n';
+
+            if (pread (d.fd, &last, 1, status.st_size - 1) != 1)
+                return failure (file, "Cannot read");
+
+            if (last != '\n')
+                text += '\n';
+        }
+
+        for (const auto& entry : entries)
+        {
+            text += JournalLine::format (entry).toStdString();
+            text += '\n';
+        }
+
+        // What the disk could not take whole is taken back: whole lines or nothing.
+        if (! writeAll (d.fd, text))
+        {
+            const auto result = failure (file, "Cannot write all of");
+
+            if (ftruncate (d.fd, status.st_size) == 0)
+                fsync (d.fd);
+
+            return result;
+        }
+
+        if (fsync (d.fd) != 0)
+            return failure (file, "Cannot save");
+
+        return juce::Result::ok();
     }
 }
 
@@ -112,59 +226,12 @@ juce::Result JournalFile::append (const juce::File& file, const std::vector<Jour
     if (entries.empty())
         return juce::Result::ok();
 
-    // Another instance may make the folder at the same moment.
-    if (const auto made = file.getParentDirectory().createDirectory(); made.failed() && ! file.getParentDirectory().isDirectory())
-        return made;
+    return appendChosen (file, false, [&entries] (const Contents&) { return entries; });
+}
 
-    // Another Kalmora ending a sitting, or a window changing the journal, at the same moment
-    // waits here, so the check for a new file or a cut line below and the write that follows
-    // it are one step.
-    Descriptor d;
-
-    if (auto opened = openLocked (file, O_RDWR | O_APPEND | O_CREAT, d); opened.failed())
-        return opened;
-
-    struct stat status {};
-
-    if (fstat (d.fd, &status) != 0)
-        return failure (file, "Cannot read");
-
-    juce::String text;
-
-    if (status.st_size == 0)
-    {
-        text << JournalLine::header << "\n";
-    }
-    else
-    {
-        char last = '\n';
-
-        if (pread (d.fd, &last, 1, status.st_size - 1) != 1)
-            return failure (file, "Cannot read");
-
-        if (last != '\n')
-            text << "\n";
-    }
-
-    for (const auto& entry : entries)
-        text << JournalLine::format (entry) << "\n";
-
-    const auto size = text.getNumBytesAsUTF8();
-    const auto written = ::write (d.fd, text.toRawUTF8(), size);
-
-    if (written < 0)
-        return failure (file, "Cannot write to");
-
-    if ((size_t) written != size)
-    {
-        errno = ENOSPC;
-        return failure (file, "Cannot write all of");
-    }
-
-    if (fsync (d.fd) != 0)
-        return failure (file, "Cannot save");
-
-    return juce::Result::ok();
+juce::Result JournalFile::append (const juce::File& file, const std::function<std::vector<JournalEntry> (const Contents&)>& choose)
+{
+    return appendChosen (file, true, choose);
 }
 
 juce::File JournalFile::beforeEditFile (const juce::File& file)
@@ -172,116 +239,155 @@ juce::File JournalFile::beforeEditFile (const juce::File& file)
     return file.getSiblingFile (file.getFileName() + ".before-edit");
 }
 
-juce::Result JournalFile::rewrite (const juce::File& file, const Edit& edit, bool keepCopyFirst)
+juce::Result JournalFile::rewrite (const juce::File& file, const Edit& edit, bool keepCopyFirst, Edit* undo)
 {
     jassert (edit.from.has_value() || edit.to.has_value());
+    Edit inverse;
 
-    if (! edit.from.has_value() && ! file.existsAsFile())
+    if (! edit.from.has_value() && file.getSize() == 0)
+    {
+        inverse.from = edit.to;
+
+        if (undo != nullptr)
+            *undo = inverse;
+
         return append (file, { *edit.to });
+    }
 
     Descriptor d;
 
     if (auto opened = openLocked (file, O_RDWR, d); opened.failed())
         return opened;
 
+    struct stat status {};
+
+    if (fstat (d.fd, &status) != 0)
+        return failure (file, "Cannot read");
+
     // As it is now, with what other instances appended since the window read it.
     const auto before = contentsOf (d.fd);
-    auto records = JournalFile::records (before);
-    auto at = -1;
+    const auto found = records (before);
+    std::vector<std::string> lines (found.begin(), found.end());
+    std::optional<size_t> at;
 
     if (edit.from.has_value())
     {
-        for (int i = 0; i < records.size() && at < 0; ++i)
-            if (JournalLine::parse (records[i]) == edit.from)
+        for (size_t i = 0; i < lines.size() && ! at.has_value(); ++i)
+            if (JournalLine::parse (lines[i]) == edit.from)
                 at = i;
 
-        if (at < 0)
+        if (! at.has_value())
             return juce::Result::fail ("That sitting is no longer in " + file.getFullPathName() + ".");
     }
 
-    if (edit.to.has_value() && at >= 0)
-        records.set (at, JournalLine::format (*edit.to));
+    // A changed line keeps its line end; an undo puts back the bytes that were there.
+    const auto recordOf = [&edit] (bool carriageReturn)
+    {
+        return edit.record.has_value() ? *edit.record
+                                       : JournalLine::format (*edit.to).toStdString() + (carriageReturn ? "\r" : "");
+    };
+
+    if (edit.from.has_value() && edit.to.has_value())
+    {
+        inverse = { edit.to, edit.from };
+        inverse.record = lines[*at];
+        inverse.at = at;
+        lines[*at] = recordOf (endsWithCarriageReturn (lines[*at]));
+    }
     else if (edit.to.has_value())
-        records.add (JournalLine::format (*edit.to));
+    {
+        inverse.from = edit.to;
+        const auto where = juce::jmin (edit.at.value_or (lines.size()), lines.size());
+        lines.insert (lines.begin() + (std::ptrdiff_t) where, recordOf (false));
+    }
     else
-        records.remove (at);
+    {
+        inverse = { std::nullopt, edit.from };
+        inverse.record = lines[*at];
+        inverse.at = at;
+        lines.erase (lines.begin() + (std::ptrdiff_t) *at);
+    }
 
-    // The header names the note column once there is a note.
-    auto anyNote = false;
+    // The header names the note column once there is a note; an undo puts back the one before.
+    if (! lines.empty() && JournalLine::isHeader (lines[0]))
+    {
+        const auto plain = lines[0] == JournalLine::header || lines[0] == std::string (JournalLine::header) + "\r";
+        inverse.header = lines[0];
 
-    for (const auto& record : records)
-        if (const auto entry = JournalLine::parse (record); entry.has_value() && entry->note.isNotEmpty())
-            anyNote = true;
+        if (edit.header.has_value())
+            lines[0] = *edit.header;
+        else if (plain && edit.to.has_value() && edit.to->note.isNotEmpty())
+            lines[0] = std::string (JournalLine::headerWithNote) + (endsWithCarriageReturn (lines[0]) ? "\r" : "");
+    }
 
-    if (anyNote && records.size() > 0 && records[0].trimCharactersAtEnd ("\r") == JournalLine::header)
-        records.set (0, JournalLine::headerWithNote);
+    // A file whose last line had no newline keeps it so, unless that would hide an empty line.
+    const auto hadNewline = before.empty() || before.back() == '\n';
+    inverse.endsWithNewline = hadNewline;
+    const auto newline = edit.endsWithNewline.value_or (hadNewline || (! lines.empty() && lines.back().empty()));
+
+    std::string after;
+    after.reserve (before.size() + 256);
+
+    for (size_t i = 0; i < lines.size(); ++i)
+        after.append (lines[i]).append (i + 1 < lines.size() || newline ? "\n" : "");
 
     if (keepCopyFirst)
-        if (auto kept = replaceWhole (beforeEditFile (file), before); kept.failed())
+        if (auto kept = replaceWhole (beforeEditFile (file), before, status); kept.failed())
             return kept;
 
-    return replaceWhole (file, records.joinIntoString ("\n") + "\n");
+    if (auto replaced = replaceWhole (targetOf (file), after, status); replaced.failed())
+        return replaced;
+
+    if (undo != nullptr)
+        *undo = inverse;
+
+    return juce::Result::ok();
 }
 
-juce::StringArray JournalFile::records (const juce::String& text)
+std::vector<std::string_view> JournalFile::records (std::string_view bytes)
 {
-    juce::StringArray result;
+    std::vector<std::string_view> result;
+    const auto lineEnd = [bytes] (size_t from) { return juce::jmin (bytes.find ('\n', from), bytes.size()); };
+    const auto oddQuotes = [bytes] (size_t from, size_t to) { return (std::count (bytes.begin() + (std::ptrdiff_t) from, bytes.begin() + (std::ptrdiff_t) to, '"') & 1) != 0; };
 
-    // Without a quote, every line is a record: most journals, read as fast as lines are (a
-    // carriage return kept, for a rewrite to put back).
-    if (! text.containsChar ('"'))
+    for (size_t start = 0; start < bytes.size();)
     {
-        result.addTokens (text, "\n", "");
+        auto end = lineEnd (start);
 
-        if (result.size() > 0 && result[result.size() - 1].isEmpty())
-            result.remove (result.size() - 1);
-
-        return result;
-    }
-    auto start = text.getCharPointer();
-    auto quoted = false;
-
-    for (auto p = text.getCharPointer(); ; ++p)
-    {
-        const auto c = *p;
-
-        if (c == 0 || (c == '\n' && ! quoted))
+        // A quote left open: the record may be a note with line breaks, up to the line that
+        // closes it. Taken so only when it then reads as a sitting; otherwise the line alone,
+        // so a stray quote hides nothing after it. Each scan ends at the next line with an odd
+        // count of quotes, so the file is read in one pass.
+        if (oddQuotes (start, end))
         {
-            const auto record = juce::String (start, p);
+            auto open = true;
+            auto to = end;
 
-            // A quote never closed (a hand edit) would swallow the rest of the file: such a
-            // record is taken line by line instead.
-            if (record.containsChar ('\n') && ! JournalLine::parse (record).has_value())
-                result.addLines (record);
-            else
-                result.add (record);
+            while (open && to < bytes.size())
+            {
+                const auto next = lineEnd (to + 1);
+                open = oddQuotes (to + 1, next) ? ! open : open;
+                to = next;
+            }
 
-            if (c == 0)
-                break;
-
-            start = p + 1;
-            quoted = false;
+            if (! open && JournalLine::parse (bytes.substr (start, to - start)).has_value())
+                end = to;
         }
-        else if (c == '"')
-        {
-            quoted = ! quoted;
-        }
+
+        result.push_back (bytes.substr (start, end - start));
+        start = end + 1;
     }
-
-    // The newline that ends the file ends its last record; it starts no other.
-    if (result.size() > 0 && result[result.size() - 1].isEmpty())
-        result.remove (result.size() - 1);
 
     return result;
 }
 
-JournalFile::Contents JournalFile::parse (const juce::String& text)
+JournalFile::Contents JournalFile::parse (std::string_view bytes)
 {
     Contents contents;
 
-    for (const auto& record : records (text))
+    for (const auto& record : records (bytes))
     {
-        if (record.trimCharactersAtEnd ("\r").isEmpty() || JournalLine::isHeader (record))
+        if (record.empty() || record == "\r" || JournalLine::isHeader (record))
             continue;
 
         if (const auto entry = JournalLine::parse (record))
@@ -293,7 +399,42 @@ JournalFile::Contents JournalFile::parse (const juce::String& text)
     return contents;
 }
 
+std::optional<std::string> JournalFile::bytesOf (const juce::File& file, juce::String& whyNot)
+{
+    // Not blocking on a pipe that nobody writes to: what is opened is looked at first.
+    Descriptor d;
+    d.fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+
+    if (d.fd < 0 || fstat (d.fd, &status) != 0)
+    {
+        whyNot = errno == ENOENT ? file.getFullPathName() + " does not exist"
+                                 : "cannot read " + file.getFullPathName() + ": " + juce::String (std::strerror (errno));
+        return std::nullopt;
+    }
+
+    if (! S_ISREG (status.st_mode))
+    {
+        const auto kind = S_ISDIR (status.st_mode) ? "a folder" : S_ISFIFO (status.st_mode) ? "a pipe"
+                        : S_ISSOCK (status.st_mode) ? "a socket" : "a device";
+        whyNot = file.getFullPathName() + " is " + kind + ", not a file";
+        return std::nullopt;
+    }
+
+    errno = 0;
+    auto bytes = contentsOf (d.fd);
+
+    if (errno != 0 && (off_t) bytes.size() < status.st_size)
+    {
+        whyNot = "cannot read " + file.getFullPathName() + ": " + juce::String (std::strerror (errno));
+        return std::nullopt;
+    }
+
+    return bytes;
+}
+
 JournalFile::Contents JournalFile::read (const juce::File& file)
 {
-    return parse (file.loadFileAsString());
+    juce::String whyNot;
+    return parse (bytesOf (file, whyNot).value_or (std::string()));
 }

@@ -5,14 +5,51 @@ namespace
 {
     constexpr auto insightTimer = "Insight Timer";
 
-    std::optional<int> number (const juce::String& text, int maxDigits)
+    std::string_view trimmed (std::string_view text)
     {
-        const auto t = text.trim();
+        const auto first = text.find_first_not_of (" \t\r");
 
-        if (t.isEmpty() || t.length() > maxDigits || ! t.containsOnly ("0123456789"))
+        if (first == std::string_view::npos)
+            return {};
+
+        return text.substr (first, text.find_last_not_of (" \t\r") - first + 1);
+    }
+
+    std::optional<int> number (std::string_view text, size_t maxDigits)
+    {
+        const auto t = trimmed (text);
+
+        if (t.empty() || t.size() > maxDigits || t.find_first_not_of ("0123456789") != std::string_view::npos)
             return std::nullopt;
 
-        return t.getIntValue();
+        return std::stoi (std::string (t));
+    }
+
+    std::vector<std::string_view> split (std::string_view text, char separator)
+    {
+        std::vector<std::string_view> parts;
+
+        for (size_t start = 0;;)
+        {
+            const auto end = text.find (separator, start);
+            parts.push_back (text.substr (start, end == std::string_view::npos ? std::string_view::npos : end - start));
+
+            if (end == std::string_view::npos)
+                return parts;
+
+            start = end + 1;
+        }
+    }
+
+    std::vector<std::string_view> words (std::string_view text)
+    {
+        std::vector<std::string_view> result;
+
+        for (const auto part : split (trimmed (text), ' '))
+            if (! part.empty())
+                result.push_back (part);
+
+        return result;
     }
 
     juce::String plural (int n, const char* one, const char* many)
@@ -20,127 +57,196 @@ namespace
         return juce::String (n) + " " + (n == 1 ? one : many);
     }
 
-    struct Seen
+    bool equalsIgnoringCase (std::string_view a, const char* b)
     {
-        explicit Seen (const std::vector<JournalEntry>& journal)
-        {
-            for (const auto& entry : journal)
-                keys.insert ({ entry.started, entry.satSeconds });
-        }
-
-        // False for a sitting seen before: in the journal, or earlier in the file.
-        bool isNew (const JournalEntry& entry) { return keys.insert ({ entry.started, entry.satSeconds }).second; }
-
-        std::set<std::pair<juce::int64, int>> keys;
-    };
-
-    void take (JournalImport::Outcome& outcome, Seen& seen, const JournalEntry& entry)
-    {
-        if (seen.isNew (entry))
-            outcome.added.push_back (entry);
-        else
-            ++outcome.alreadyThere;
+        return juce::String::fromUTF8 (a.data(), (int) a.size()).equalsIgnoreCase (b);
     }
 
-    std::optional<JournalImport::Outcome> readInsight (const juce::StringArray& lines, int headerLine,
-                                                       const std::vector<JournalEntry>& journal)
+    // Insight Timer's "07/30/2025 19:05:12" or "07/30/2025 7:05:12 PM", before its date order
+    // is known: the day and the month are `first` and `second` in one order or the other.
+    struct Clock
     {
-        const auto header = JournalLine::fields (lines[headerLine]);
-        const auto column = [&header] (const char* name) { return header.indexOf (name, true); };
+        int first = 0, second = 0, year = 0, hour = 0, minute = 0, seconds = 0;
+    };
+
+    std::optional<Clock> clockOf (std::string_view text)
+    {
+        const auto w = words (text);
+
+        if (w.size() != 2 && w.size() != 3)
+            return std::nullopt;
+
+        const auto date = split (w[0], '/');
+        const auto time = split (w[1], ':');
+
+        if (date.size() != 3 || time.size() != 3 || date[2].size() != 4)
+            return std::nullopt;
+
+        const auto first = number (date[0], 2), second = number (date[1], 2), year = number (date[2], 4);
+        auto hour = number (time[0], 2);
+        const auto minute = number (time[1], 2), seconds = number (time[2], 2);
+
+        if (! first || ! second || ! year || ! hour || ! minute || ! seconds || *hour > 23 || *minute > 59 || *seconds > 59)
+            return std::nullopt;
+
+        if (w.size() == 3)
+        {
+            const auto pm = equalsIgnoringCase (w[2], "PM");
+
+            if ((! pm && ! equalsIgnoringCase (w[2], "AM")) || *hour < 1 || *hour > 12)
+                return std::nullopt;
+
+            hour = *hour % 12 + (pm ? 12 : 0);
+        }
+
+        return Clock { *first, *second, *year, *hour, *minute, *seconds };
+    }
+
+    bool isDate (int year, int month, int day)
+    {
+        int y, m, d;
+        JournalLine::civilFromDays (JournalLine::daysFromCivil (year, juce::jlimit (1, 12, month), day), y, m, d);
+        return month >= 1 && month <= 12 && day >= 1 && m == month && d == day;
+    }
+
+    bool reads (const Clock& c, JournalImport::DateOrder order)
+    {
+        return order == JournalImport::DateOrder::dayFirst ? isDate (c.year, c.second, c.first)
+                                                           : isDate (c.year, c.first, c.second);
+    }
+
+    std::optional<juce::int64> startOf (const Clock& c, JournalImport::DateOrder order, int& offsetSeconds)
+    {
+        if (! reads (c, order))
+            return std::nullopt;
+
+        const auto dayFirst = order == JournalImport::DateOrder::dayFirst;
+        return JournalLine::fromLocal (c.year, dayFirst ? c.second : c.first, dayFirst ? c.first : c.second,
+                                       c.hour, c.minute, c.seconds, offsetSeconds);
+    }
+
+    // A sitting is the same sitting in any zone: by its start on the clock where it was sat
+    // (as an export writes it) and the time sat.
+    using Key = std::pair<juce::int64, int>;
+    Key keyOf (const JournalEntry& e) { return { JournalLine::wallClock (e), e.satSeconds }; }
+
+    std::optional<JournalImport::Found> findInsight (const std::vector<std::string_view>& lines, size_t headerLine,
+                                                     const std::vector<std::string>& header, juce::String& whyNot)
+    {
+        const auto column = [&header] (const char* name)
+        {
+            for (size_t i = 0; i < header.size(); ++i)
+                if (trimmed (header[i]) == name)
+                    return (int) i;
+
+            return -1;
+        };
+
         const auto startedAt = column ("Started At"), duration = column ("Duration"), activity = column ("Activity");
 
-        JournalImport::Outcome outcome;
-        outcome.source = insightTimer;
-        Seen seen (journal);
+        JournalImport::Found found;
+        found.source = insightTimer;
 
-        for (int i = headerLine + 1; i < lines.size(); ++i)
+        struct Row { Clock clock; int seconds; };
+        std::vector<Row> rows;
+        std::optional<std::string> onlyMonthFirst, onlyDayFirst;
+        auto neitherWay = 0;
+
+        for (size_t i = headerLine + 1; i < lines.size(); ++i)
         {
-            if (lines[i].trim().isEmpty())
+            if (trimmed (lines[i]).empty())
                 continue;
 
             const auto fields = JournalLine::fields (lines[i]);
 
-            if (fields.size() <= juce::jmax (startedAt, duration))
+            if (! fields.has_value() || (int) fields->size() <= juce::jmax (startedAt, duration))
             {
-                ++outcome.unreadable;
+                ++found.unreadable;
                 continue;
             }
 
-            const auto kind = activity >= 0 && activity < fields.size() ? fields[activity].trim() : juce::String();
+            const auto kind = activity >= 0 && activity < (int) fields->size() ? trimmed ((*fields)[(size_t) activity]) : std::string_view();
 
-            if (kind.isNotEmpty() && ! kind.equalsIgnoreCase ("meditation"))
+            if (! kind.empty() && ! equalsIgnoringCase (kind, "meditation"))
             {
-                ++outcome.otherActivities;
+                ++found.otherActivities;
                 continue;
             }
 
-            JournalEntry entry;
-            const auto started = JournalImport::insightStart (fields[startedAt], entry.offsetSeconds);
-            const auto seconds = JournalImport::insightDuration (fields[duration]);
+            const auto& started = (*fields)[(size_t) startedAt];
+            const auto clock = clockOf (started);
+            const auto seconds = JournalImport::insightDuration ((*fields)[(size_t) duration]);
 
-            if (! started || ! seconds)
+            if (! clock || ! seconds)
             {
-                ++outcome.unreadable;
+                ++found.unreadable;
                 continue;
             }
 
-            entry.started = *started;
-            entry.plannedSeconds = entry.satSeconds = *seconds;
-            entry.completed = true;
-            take (outcome, seen, entry);
+            const auto monthFirst = reads (*clock, JournalImport::DateOrder::monthFirst);
+            const auto dayFirst = reads (*clock, JournalImport::DateOrder::dayFirst);
+
+            if (! monthFirst && ! dayFirst)
+            {
+                ++found.unreadable;
+                ++neitherWay;
+                continue;
+            }
+
+            if (monthFirst && ! dayFirst && ! onlyMonthFirst)   onlyMonthFirst = std::string (trimmed (started));
+            if (dayFirst && ! monthFirst && ! onlyDayFirst)     onlyDayFirst = std::string (trimmed (started));
+
+            rows.push_back ({ *clock, *seconds });
         }
 
-        return outcome;
+        // One order for the whole file, never a guess row by row: day first where some date
+        // can only be read so, else month first, as Insight Timer writes them.
+        if (onlyMonthFirst && onlyDayFirst)
+        {
+            whyNot = "its dates are month first in some rows (" + juce::String (*onlyMonthFirst) + ") and day first in others ("
+                   + juce::String (*onlyDayFirst) + "), so none can be trusted";
+            return std::nullopt;
+        }
+
+        if (rows.empty() && neitherWay > 0)
+        {
+            whyNot = "none of its dates reads as month/day/year or as day/month/year";
+            return std::nullopt;
+        }
+
+        found.order = onlyDayFirst ? JournalImport::DateOrder::dayFirst : JournalImport::DateOrder::monthFirst;
+
+        for (const auto& row : rows)
+        {
+            JournalEntry entry;
+            entry.started = *startOf (row.clock, found.order, entry.offsetSeconds);
+            entry.plannedSeconds = entry.satSeconds = row.seconds;
+            entry.completed = true;
+            found.sittings.push_back (entry);
+        }
+
+        return found;
     }
 }
 
 namespace JournalImport
 {
-    std::optional<juce::int64> insightStart (const juce::String& text, int& offsetSeconds)
+    std::optional<juce::int64> insightStart (std::string_view text, DateOrder order, int& offsetSeconds)
     {
-        // "07/30/2025 19:05:12" or "07/30/2025 7:05:12 PM"
-        auto words = juce::StringArray::fromTokens (text.trim(), " ", {});
-        words.removeEmptyStrings();
-
-        if (words.size() != 2 && words.size() != 3)
-            return std::nullopt;
-
-        const auto date = juce::StringArray::fromTokens (words[0], "/", {});
-        const auto time = juce::StringArray::fromTokens (words[1], ":", {});
-
-        if (date.size() != 3 || time.size() != 3 || date[2].length() != 4)
-            return std::nullopt;
-
-        const auto month = number (date[0], 2), day = number (date[1], 2), year = number (date[2], 4);
-        auto hour = number (time[0], 2);
-        const auto minute = number (time[1], 2), second = number (time[2], 2);
-
-        if (! month || ! day || ! year || ! hour || ! minute || ! second || *minute > 59 || *second > 59)
-            return std::nullopt;
-
-        if (words.size() == 3)
-        {
-            const auto half = words[2].toUpperCase();
-
-            if ((half != "AM" && half != "PM") || *hour < 1 || *hour > 12)
-                return std::nullopt;
-
-            hour = *hour % 12 + (half == "PM" ? 12 : 0);
-        }
-
-        return JournalLine::fromLocal (*year, *month, *day, *hour, *minute, *second, offsetSeconds);
+        const auto clock = clockOf (text);
+        return clock.has_value() ? startOf (*clock, order, offsetSeconds) : std::nullopt;
     }
 
-    std::optional<int> insightDuration (const juce::String& text)
+    std::optional<int> insightDuration (std::string_view text)
     {
-        const auto parts = juce::StringArray::fromTokens (text.trim(), ":", {});
+        const auto parts = split (trimmed (text), ':');
 
         if (parts.size() != 3 && parts.size() != 2)
             return std::nullopt;
 
         int seconds = 0;
 
-        for (int i = 0; i < parts.size(); ++i)
+        for (size_t i = 0; i < parts.size(); ++i)
         {
             const auto n = number (parts[i], i == 0 ? 3 : 2);
 
@@ -157,59 +263,99 @@ namespace JournalImport
         return seconds;
     }
 
-    std::optional<Outcome> read (const juce::String& text, const std::vector<JournalEntry>& journal, juce::String& whyNot)
+    std::optional<Found> find (std::string_view bytes, juce::String& whyNot)
     {
-        juce::StringArray lines;
-        lines.addLines (text);
+        auto lines = split (bytes, '\n');
 
         // Kalmora's own: its header first, or lines it would have written.
-        const auto firstLine = lines.size() > 0 ? lines[0].trim() : juce::String();
+        const auto firstLine = trimmed (lines.front());
 
         if (JournalLine::isHeader (firstLine) || JournalLine::parse (firstLine).has_value())
         {
-            const auto contents = JournalFile::parse (text);
-            Outcome outcome;
-            outcome.source = "Kalmora";
-            outcome.unreadable = contents.unreadableLines;
-            Seen seen (journal);
-
-            for (const auto& entry : contents.entries)
-                take (outcome, seen, entry);
-
-            return outcome;
+            const auto contents = JournalFile::parse (bytes);
+            Found found;
+            found.source = "Kalmora";
+            found.unreadable = contents.unreadableLines;
+            found.sittings = contents.entries;
+            return found;
         }
 
         // Insight Timer's: its header may come after a line or two of its own.
-        for (int i = 0; i < juce::jmin (lines.size(), 10); ++i)
+        for (size_t i = 0; i < juce::jmin (lines.size(), (size_t) 10); ++i)
         {
             const auto header = JournalLine::fields (lines[i]);
+            const auto has = [&header] (const char* name)
+            {
+                return std::any_of (header->begin(), header->end(), [name] (const std::string& f) { return trimmed (f) == name; });
+            };
 
-            if (header.contains ("Started At") && header.contains ("Duration"))
-                return readInsight (lines, i, journal);
+            if (header.has_value() && has ("Started At") && has ("Duration"))
+                return findInsight (lines, i, *header, whyNot);
         }
 
         whyNot = "it is neither Kalmora's journal nor Insight Timer's export (no \"Started At\" and \"Duration\" columns)";
         return std::nullopt;
     }
 
+    Outcome sift (const Found& found, const std::vector<JournalEntry>& journal)
+    {
+        Outcome outcome;
+        outcome.source = found.source;
+        outcome.order = found.order;
+        outcome.otherActivities = found.otherActivities;
+        outcome.unreadable = found.unreadable;
+
+        std::set<Key> seen;
+
+        for (const auto& entry : journal)
+            seen.insert (keyOf (entry));
+
+        // Seen before: in the journal, or earlier in the file.
+        for (const auto& entry : found.sittings)
+        {
+            if (seen.insert (keyOf (entry)).second)
+                outcome.added.push_back (entry);
+            else
+                ++outcome.alreadyThere;
+        }
+
+        return outcome;
+    }
+
+    std::optional<Outcome> read (std::string_view bytes, const std::vector<JournalEntry>& journal, juce::String& whyNot)
+    {
+        const auto found = find (bytes, whyNot);
+        return found.has_value() ? std::optional (sift (*found, journal)) : std::nullopt;
+    }
+
     juce::Result bringIn (const juce::File& from, const juce::File& journal, Outcome& outcome)
     {
-        if (! from.existsAsFile())
-            return juce::Result::fail (from.getFullPathName() + " does not exist");
-
-        juce::FileInputStream in (from);
-
-        if (in.failedToOpen())
-            return juce::Result::fail ("cannot read " + from.getFullPathName() + ": " + in.getStatus().getErrorMessage());
-
         juce::String whyNot;
-        const auto read = JournalImport::read (in.readEntireStreamAsString(), JournalFile::read (journal).entries, whyNot);
+        const auto bytes = JournalFile::bytesOf (from, whyNot);
 
-        if (! read)
+        if (! bytes)
+            return juce::Result::fail (whyNot);
+
+        const auto found = find (*bytes, whyNot);
+
+        if (! found)
             return juce::Result::fail (from.getFileName() + " cannot be brought in: " + whyNot);
 
-        outcome = *read;
-        return JournalFile::append (journal, outcome.added);
+        // Compared with the journal as it is under the lock: two imports at once, or an import
+        // beside a sitting ending, add each sitting once.
+        const auto written = JournalFile::append (journal, [&] (const JournalFile::Contents& contents)
+        {
+            outcome = sift (*found, contents.entries);
+            return outcome.added;
+        });
+
+        if (written.failed())
+        {
+            outcome.added.clear();
+            return juce::Result::fail (written.getErrorMessage() + "; none of the sittings of " + from.getFileName() + " came in");
+        }
+
+        return written;
     }
 
     juce::String Outcome::summary() const
@@ -230,6 +376,8 @@ namespace JournalImport
         if (! leftOut.isEmpty())
             parts.add (leftOut.joinIntoString (" and ") + (otherActivities + unreadable == 1 ? " was" : " were") + " left out");
 
-        return "From " + source + ": " + parts.joinIntoString ("; ") + ".";
+        const auto dates = order == DateOrder::dayFirst ? " (dates read day first)"
+                         : order == DateOrder::monthFirst ? " (dates read month first)" : "";
+        return "From " + source + dates + ": " + parts.joinIntoString ("; ") + ".";
     }
 }

@@ -5,8 +5,10 @@
 #include <locale.h>
 #include <set>
 
-juce::int64 JournalSummary::localDay (juce::int64 utcSeconds)
+juce::int64 JournalSummary::today (juce::int64 utcSeconds)
 {
+    // The machine's zone may have changed since the last look (a person travels).
+    tzset();
     const auto t = (time_t) utcSeconds;
     std::tm local {};
     localtime_r (&t, &local);
@@ -40,11 +42,8 @@ int JournalSummary::localeFirstWeekday()
 JournalSummary::Summary JournalSummary::summarise (const std::vector<JournalEntry>& entries,
                                                    juce::int64 nowUtcSeconds, int firstWeekday)
 {
-    // The machine's zone may have changed since the last look (a person travels).
-    tzset();
-
     Summary s;
-    s.currentDay = localDay (nowUtcSeconds);
+    s.currentDay = today (nowUtcSeconds);
     s.calendarStart = s.currentDay - (weekday (s.currentDay) - firstWeekday + 7) % 7 - (calendarWeeks - 1) * 7;
 
     int year, month, day;
@@ -62,7 +61,7 @@ JournalSummary::Summary JournalSummary::summarise (const std::vector<JournalEntr
 
     for (const auto& e : entries)
     {
-        const auto d = localDay (e.started);
+        const auto d = JournalLine::dayOf (e);
 
         add (s.allTime, e);
 

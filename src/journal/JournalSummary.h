@@ -4,7 +4,8 @@
 #include <array>
 #include <vector>
 
-// What the journal window shows, worked out from the entries in the person's time zone.
+// What the journal window shows. Each sitting counts on the day the clock showed where it was
+// sat (the day the list shows it on); today is the day of the zone the person is in now.
 namespace JournalSummary
 {
     struct Total
@@ -33,8 +34,9 @@ namespace JournalSummary
         std::vector<JournalEntry> sittings;
     };
 
-    // The local day a moment falls on, in the process's time zone (TZ).
-    juce::int64 localDay (juce::int64 utcSeconds);
+    // The local day a moment falls on, in the process's time zone (TZ) as it is now: today's
+    // day, for the window and the reminder alike.
+    juce::int64 today (juce::int64 nowUtcSeconds);
 
     // The day of the week of a local day, 0 for Sunday.
     int weekday (juce::int64 day);

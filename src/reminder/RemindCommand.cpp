@@ -3,6 +3,7 @@
 #include "desktop/RunningWindow.h"
 #include "desktop/SittingLock.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalSummary.h"
 #include "reminder/Reminder.h"
 #include <systemd/sd-bus.h>
 #include <iostream>
@@ -83,14 +84,13 @@ namespace RemindCommand
     {
         return std::any_of (entries.begin(), entries.end(), [localDay] (const JournalEntry& entry)
         {
-            return JournalLine::localDay (entry.started, entry.offsetSeconds) == localDay;
+            return JournalLine::dayOf (entry) == localDay;
         });
     }
 
     juce::int64 today()
     {
-        const auto now = juce::Time::getCurrentTime();
-        return JournalLine::daysFromCivil (now.getYear(), now.getMonth() + 1, now.getDayOfMonth());
+        return JournalSummary::today ((juce::int64) std::time (nullptr));
     }
 
     int run (const juce::String& mainWindowTitle)

@@ -1,5 +1,6 @@
 // The real program, started and driven from outside on the test display.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include "journal/JournalFile.h"
 #include "preferences/PreferencesWindow.h"
 #include "support/Components.h"
@@ -98,7 +99,7 @@ TEST (ProgramCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
         { "DISPLAY unset", noDisplay, {}, 1, false, "kalmora: cannot open the display: DISPLAY is not set" },
         { "DISPLAY naming no server", noServer, {}, 1, false, "kalmora: cannot open the display \":9999\"" },
         { "other arguments, no display", noDisplay, { "-x", "whatever" }, 1, false, "cannot open the display" },
-        { "--help, no display", noDisplay, { "--help" }, 0, true, "Usage: kalmora [--help | --version | --remind | --import FILE]" },
+        { "--help, no display", noDisplay, { "--help" }, 0, true, "Usage: kalmora [--help | --version | --remind | --import FILE...]" },
         { "--help, no server", noServer, { "--help" }, 0, true, "--version    show the version and exit" },
         { "--help on the display", testDisplay, { "--help" }, 0, true, "Usage: kalmora" },
         { "--version, no display", noDisplay, { "--version" }, 0, true, "Kalmora " KALMORA_VERSION "\n" },
@@ -153,7 +154,7 @@ TEST (ProgramCommandLine, ImportsAnotherTimersHistoryWithoutADisplay)
     int exitCode = -1;
     auto said = run ({ "--import", "insight.csv" }, exitCode);
     EXPECT_EQ (exitCode, 0) << said;
-    EXPECT_TRUE (said.contains ("From Insight Timer: 2 sittings came in; 1 row of another activity was left out.")) << said;
+    EXPECT_TRUE (said.contains ("From Insight Timer (dates read month first): 2 sittings came in; 1 row of another activity was left out.")) << said;
     EXPECT_EQ (JournalFile::read (journal).entries.size(), 2u);
 
     said = run ({ "--import", "insight.csv" }, exitCode);
@@ -174,4 +175,17 @@ TEST (ProgramCommandLine, ImportsAnotherTimersHistoryWithoutADisplay)
     EXPECT_EQ (exitCode, 2);
     EXPECT_TRUE (said.contains ("--import needs the file to bring in")) << said;
     EXPECT_EQ (JournalFile::read (journal).entries.size(), 2u);
+
+    // Several at once, each with its line: a pipe nobody writes to and a folder refused at
+    // once for what they are, the file among them brought in all the same.
+    place.workingDirectory.getChildFile ("more.csv").replaceWithText (
+        "Started At,Duration,Preset,Activity\n30/07/2025 06:00:00,0:30:0,,Meditation\n", false, false, "\n");
+    ASSERT_EQ (mkfifo (place.workingDirectory.getChildFile ("pipe.csv").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (place.workingDirectory.getChildFile ("folder.csv").createDirectory());
+    said = run ({ "--import", "pipe.csv", "more.csv", "folder.csv" }, exitCode);
+    EXPECT_EQ (exitCode, 1) << said;
+    EXPECT_TRUE (said.contains ("pipe.csv: ") && said.contains ("pipe.csv is a pipe, not a file")) << said;
+    EXPECT_TRUE (said.contains ("folder.csv is a folder, not a file")) << said;
+    EXPECT_TRUE (said.contains ("more.csv: From Insight Timer (dates read day first): 1 sitting came in.")) << said;
+    EXPECT_EQ (JournalFile::read (journal).entries.size(), 3u);
 }

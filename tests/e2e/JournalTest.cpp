@@ -74,7 +74,7 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     TestDisplay::movePointerAway();
     const auto content = TestDisplay::geometry (journalWindow).getTopLeft() + juce::Point<int> (1, 21);
     const auto shot = TestDisplay::screenshot ({ content.x, content.y, 440, 440 });
-    const auto today = JournalSummary::localDay ((juce::int64) std::time (nullptr));
+    const auto today = JournalSummary::today ((juce::int64) std::time (nullptr));
     const auto todaysRow = (JournalSummary::weekday (today) - JournalSummary::localeFirstWeekday() + 7) % 7;
 
     for (int row = 0; row < 7; ++row)

@@ -1,6 +1,7 @@
 // The journal's line format and what is read back from a file written by hand or cut short.
 #include <gtest/gtest.h>
 #include "journal/JournalFile.h"
+#include "support/InTimeZone.h"
 
 namespace
 {
@@ -8,6 +9,8 @@ namespace
     {
         return JournalLine::daysFromCivil (y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
     }
+
+    std::string bytes (const juce::String& text) { return text.toStdString(); }
 }
 
 TEST (JournalLine, WritesTheLocalTimeWithItsOffsetAndReadsItBack)
@@ -52,17 +55,23 @@ TEST (JournalLine, ANoteSurvivesCommasQuotesAndLineBreaksAndFourColumnsStayAsThe
     // In a file: the note's line break does not end its record, and the lines around it and
     // a four-column header read as before.
     const auto text = juce::String (JournalLine::header) + "\n" + plain + "\n" + withNote + "\r\n" + plain + "\n";
-    const auto contents = JournalFile::parse (text);
+    const auto contents = JournalFile::parse (bytes (text));
     ASSERT_EQ (contents.entries.size(), 3u);
     EXPECT_EQ (contents.entries[1].note, entry.note);
     EXPECT_EQ (contents.entries[2].note, "");
     EXPECT_EQ (contents.unreadableLines, 0);
-    EXPECT_EQ (JournalFile::parse (juce::String (JournalLine::headerWithNote) + "\n" + withNote + "\n").entries.size(), 1u);
+    EXPECT_EQ (JournalFile::parse (bytes (juce::String (JournalLine::headerWithNote) + "\n" + withNote + "\n")).entries.size(), 1u);
 
-    // A quote a hand edit never closed swallows no sitting after it.
-    const auto stray = JournalFile::parse (plain + "\nmy \"note\n" + plain + "\n" + plain + "\n");
+    // A quote a hand edit never closed swallows no sitting after it, even where a later note's
+    // quotes would seem to close it.
+    const auto stray = JournalFile::parse (bytes (plain + "\nmy \"note\n" + plain + "\n" + plain + "\n"));
     EXPECT_EQ (stray.entries.size(), 3u);
     EXPECT_EQ (stray.unreadableLines, 1);
+
+    const auto open = plain.replace ("yes", "no") + ",\"never closed\n";
+    const auto swallowing = JournalFile::parse (bytes (open + plain + "\n" + plain + "\n" + withNote + "\n" + plain + "\n"));
+    EXPECT_EQ (swallowing.entries.size(), 4u);
+    EXPECT_EQ (swallowing.unreadableLines, 1);
 }
 
 TEST (JournalLine, AnythingElseIsNotAnEntry)
@@ -77,6 +86,9 @@ TEST (JournalLine, AnythingElseIsNotAnEntry)
         "2026-12-16T07:30:05+01:00,1200,1200,maybe",
         "2026-12-16T07:30:05+01:00,-5,0,no",
         "2026-12-16T07:30:05+01:00,1200,1200,yes,note,extra",
+        "2026-12-16T07:30:05+01:00,1200,1200,yes,\"never closed",
+        "2026-12-16T07:30:05+01:00,1200,1200,yes,\"closed\" then more",
+        "2026-12-16T07:30:05+01:00,1200,1200,yes,\"\xff\xfe not UTF-8\"",
         "\"2026-12-16T07:30:05+01:00\",1200,1200,yes",        // only a note is quoted
         "2026-02-30T07:30:05+01:00,1200,1200,yes",            // no such day
         "2026-12-16T24:30:05+01:00,1200,1200,yes",
@@ -110,10 +122,70 @@ TEST (JournalFile, ReadsEveryGoodLineAndCountsTheRest)
 
     for (const auto& c : cases)
     {
-        const auto contents = JournalFile::parse (c.text);
+        const auto contents = JournalFile::parse (bytes (c.text));
         EXPECT_EQ (contents.entries.size(), c.entries) << c.name;
         EXPECT_EQ (contents.unreadableLines, c.unreadable) << c.name;
     }
 
     EXPECT_TRUE (JournalFile::read (juce::File ("/nonexistent/Journal.csv")).entries.empty());
+}
+
+// Whatever a line holds, it stays a line of its own: a NUL, bytes of another encoding, a line
+// of megabytes. Only what reads whole as a sitting is one.
+TEST (JournalFile, ALineOfAnyBytesIsOneUnreadableLineAndHidesNothing)
+{
+    const std::string good = "2026-12-16T07:30:05+01:00,1200,1200,yes";
+    const std::string noted = "2026-12-17T07:30:05+01:00,1200,1200,yes,\"caf\xc3\xa9\"";
+
+    struct Case { const char* name; std::string line; };
+    const Case cases[] = {
+        { "a NUL",                  std::string ("2026-12-15T07:30:05+01:00,1200,1200,yes,\"a\0b\"", 45) },
+        { "Latin-1",                "2026-12-15T07:30:05+01:00,1200,1200,yes,caf\xe9" },
+        { "a quote never closed",   "2026-12-15T07:30:05+01:00,1200,1200,yes,\"started" },
+        { "a line of megabytes",    "2026-12-15T07:30:05+01:00,1200,1200,yes,\"" + std::string (3 << 20, 'x') + "\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = std::string (JournalLine::header) + "\n" + good + "\n" + c.line + "\n" + noted + "\r\n" + good + "\n";
+        const auto records = JournalFile::records (text);
+        ASSERT_EQ (records.size(), 5u) << c.name;
+        EXPECT_EQ (records[2], c.line) << c.name << ": its bytes as they are";
+
+        const auto contents = JournalFile::parse (text);
+        EXPECT_EQ (contents.entries.size(), 3u) << c.name;
+        EXPECT_EQ (contents.unreadableLines, 1) << c.name;
+        EXPECT_EQ (contents.entries[1].note, juce::String::fromUTF8 ("caf\xc3\xa9")) << c.name;
+    }
+}
+
+// A local time where the clocks change, read as the comments of fromLocal say.
+TEST (JournalLine, ALocalTimeWhereTheClocksChangeHasOneReading)
+{
+    struct Case { const char* zone; int y, mo, d, h, mi; const char* iso; juce::int64 utcSeconds; };
+    const Case cases[] = {
+        // Berlin: forward at 02:00 on 30 March 2025, back at 03:00 on 26 October 2025.
+        { "Europe/Berlin",    2025, 3, 30, 1, 59,  "2025-03-30T01:59:00+01:00", utc (2025, 3, 30, 0, 59, 0) },
+        { "Europe/Berlin",    2025, 3, 30, 2, 30,  "2025-03-30T02:30:00+01:00", utc (2025, 3, 30, 1, 30, 0) },   // never shown
+        { "Europe/Berlin",    2025, 3, 30, 3, 0,   "2025-03-30T03:00:00+02:00", utc (2025, 3, 30, 1, 0, 0) },
+        { "Europe/Berlin",    2025, 10, 26, 2, 30, "2025-10-26T02:30:00+02:00", utc (2025, 10, 26, 0, 30, 0) },  // twice: the first
+        { "Europe/Berlin",    2025, 10, 26, 3, 30, "2025-10-26T03:30:00+01:00", utc (2025, 10, 26, 2, 30, 0) },
+        // New York: forward at 02:00 on 9 March 2025, back at 02:00 on 2 November 2025.
+        { "America/New_York", 2025, 3, 9, 2, 15,   "2025-03-09T02:15:00-05:00", utc (2025, 3, 9, 7, 15, 0) },
+        { "America/New_York", 2025, 11, 2, 1, 30,  "2025-11-02T01:30:00-04:00", utc (2025, 11, 2, 5, 30, 0) },
+        // Lord Howe moves by half an hour; Apia skipped 30 December 2011 altogether.
+        { "Australia/Lord_Howe", 2025, 10, 5, 2, 10, "2025-10-05T02:10:00+10:30", utc (2025, 10, 4, 15, 40, 0) },
+        { "Pacific/Apia",     2011, 12, 30, 12, 0, "2011-12-30T12:00:00-10:00", utc (2011, 12, 30, 22, 0, 0) },
+        { "UTC",              2025, 6, 1, 7, 0,    "2025-06-01T07:00:00+00:00", utc (2025, 6, 1, 7, 0, 0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const InTimeZone zone (c.zone);
+        int offset = 0;
+        const auto read = JournalLine::fromLocal (c.y, c.mo, c.d, c.h, c.mi, 0, offset);
+        ASSERT_TRUE (read.has_value()) << c.zone << " " << c.iso;
+        EXPECT_EQ (JournalLine::isoTime (*read, offset), c.iso) << c.zone << ": the time as written, with the offset chosen";
+        EXPECT_EQ (*read, c.utcSeconds) << c.zone << " " << c.iso;
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "journal/JournalSummary.h"
 #include "journal/JournalText.h"
+#include "reminder/RemindCommand.h"
 #include "support/InTimeZone.h"
 #include <cstdlib>
 #include <ctime>
@@ -14,9 +15,10 @@ namespace
         return JournalLine::daysFromCivil (y, mo, d) * 86400 + h * 3600 + mi * 60;
     }
 
+    // As Kalmora records it: with the offset of the zone it was sat in.
     JournalEntry sat (juce::int64 started, int minutes, bool completed = true)
     {
-        return { started, 0, minutes * 60, minutes * 60, completed, {} };
+        return { started, JournalLine::zoneOffsetAt (started), minutes * 60, minutes * 60, completed, {} };
     }
 
     constexpr int sunday = 0, monday = 1;
@@ -63,21 +65,28 @@ TEST (JournalSummary, TotalsCountLocalDaysAcrossAMonthBoundary)
     EXPECT_EQ (s.sittings.back(), entries[5]);
 }
 
-TEST (JournalSummary, DaysFollowTheZoneThePersonIsInNow)
+// A sitting stays on the day its clock showed where it was sat, the day the list shows it on,
+// wherever the person is now; today is the day where they are. The window and the reminder
+// agree on it.
+TEST (JournalSummary, ASittingStaysOnTheDayItWasSatWhereverThePersonIsNow)
 {
-    // Sat at 07:30 in Berlin on 16 December; seen from New York it was 01:30 the same day,
-    // seen from Tokyo 15:30, and from Honolulu 20:30 the day before.
+    // Sat at 07:30 in Berlin on 16 December (06:30 UTC); it is 22:00 UTC now: still the 16th in
+    // Berlin, New York and Honolulu, already the 17th in Tokyo.
     const auto started = utc (2026, 12, 16, 6, 30);
     const auto now = utc (2026, 12, 16, 22, 0);
     const std::vector<JournalEntry> entries { { started, 3600, 1200, 1200, true, {} } };
 
-    struct Case { const char* zone; int today; };
-    const Case cases[] = { { "Europe/Berlin", 1 }, { "America/New_York", 1 }, { "Asia/Tokyo", 0 }, { "Pacific/Honolulu", 0 } };
+    struct Case { const char* zone; int today; int daysAgo; };
+    const Case cases[] = { { "Europe/Berlin", 1, 0 }, { "America/New_York", 1, 0 }, { "Pacific/Honolulu", 1, 0 }, { "Asia/Tokyo", 0, 1 } };
 
     for (const auto& c : cases)
     {
         InTimeZone zone (c.zone);
-        EXPECT_EQ (JournalSummary::summarise (entries, now, monday).today.sittings, c.today) << c.zone;
+        const auto s = JournalSummary::summarise (entries, now, monday);
+        EXPECT_EQ (s.today.sittings, c.today) << c.zone;
+        EXPECT_EQ (s.calendarMinutes[(size_t) (s.currentDay - s.calendarStart - c.daysAgo)], 20) << c.zone;
+        EXPECT_EQ (s.streak, 1) << c.zone;
+        EXPECT_EQ (RemindCommand::satOn (entries, s.currentDay), c.today == 1) << c.zone << ": the reminder's day sat";
     }
 }
 
