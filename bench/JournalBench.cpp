@@ -10,6 +10,7 @@
 #include "desktop/TooltipsOnHover.h"
 #include "support/ScratchHome.h"
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 namespace
@@ -115,13 +116,57 @@ int main (int argc, char** argv)
                 window.createComponentSnapshot (window.getLocalBounds());
             }));
 
+        // Twenty times as many: 200,000 rows, one a day from 1500 on, brought in once; and one
+        // export whose single row carries a 50-MB preset, and a journal with a 50-MB line.
+        const auto big = home.getChildFile ("insight-200000.csv");
+        {
+            std::string text ("Started At,Duration,Preset,Activity\n");
+
+            for (int i = 0; i < 200000; ++i)
+            {
+                int y, m, d;
+                JournalLine::civilFromDays (JournalLine::daysFromCivil (1500, 1, 1) + i, y, m, d);
+                char row[64];
+                text.append (row, (size_t) std::snprintf (row, sizeof (row), "%02d/%02d/%04d 07:%02d:00,0:20:0,,Meditation\n", m, d, y, i % 60));
+            }
+
+            big.replaceWithData (text.data(), text.size());
+        }
+
+        const auto longLine = home.getChildFile ("insight-long-line.csv");
+        const auto longJournal = home.getChildFile ("journal-long-line.csv");
+        {
+            const std::string megabytes (50 * 1000 * 1000, 'x');
+            const auto row = "Started At,Duration,Preset,Activity\n07/30/2025 19:05:12,0:45:0,\"" + megabytes + "\",Meditation\n";
+            longLine.replaceWithData (row.data(), row.size());
+            const auto line = std::string (JournalLine::header) + "\n2025-07-30T19:05:12+02:00,2700,2700,yes,\"" + megabytes + "\"\n";
+            longJournal.replaceWithData (line.data(), line.size());
+        }
+
+        std::vector<double> importingBig, importingLong, readingLong;
+        const auto bigJournal = home.getChildFile ("imported-200000.csv");
+        const auto bigRuns = juce::jmax (1, runs / 3);
+
+        for (int run = 0; run < bigRuns; ++run)
+        {
+            bigJournal.deleteFile();
+            imported.deleteFile();
+            JournalImport::Outcome outcome;
+            importingBig.push_back (millisecondsOf ([&] { JournalImport::bringIn (big, bigJournal, outcome); }));
+            importingLong.push_back (millisecondsOf ([&] { JournalImport::bringIn (longLine, imported, outcome); }));
+            readingLong.push_back (millisecondsOf ([&] { JournalFile::read (longJournal); }));
+        }
+
         std::cout << "read the file:        " << median (reading) << " ms (median of " << runs << ")\n"
                   << "totals and calendar:  " << median (summarising) << " ms\n"
                   << "window made, shown and painted: " << median (opening) << " ms, "
                   << median (opening) / (1000.0 / 60.0) << " frames at 60 Hz\n"
                   << "Insight Timer export of 10,000 sittings brought in: " << median (importing) << " ms; again, all there already: "
                   << median (importingAgain) << " ms (" << cameIn << " came in in all)\n"
-                  << "window on those 10,000 made, shown and painted: " << median (openingImported) << " ms\n";
+                  << "window on those 10,000 made, shown and painted: " << median (openingImported) << " ms\n"
+                  << "Insight Timer export of 200,000 sittings brought in: " << median (importingBig) << " ms (median of " << bigRuns << ")\n"
+                  << "an export row of 50 MB brought in: " << median (importingLong) << " ms; a journal with a 50-MB line read: "
+                  << median (readingLong) << " ms\n";
     }
 
     home.deleteRecursively();

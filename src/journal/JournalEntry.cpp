@@ -1,5 +1,6 @@
 #include "journal/JournalEntry.h"
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace
@@ -159,19 +160,30 @@ juce::int64 JournalLine::localDay (juce::int64 utcSeconds, int offsetSeconds)
     return local >= 0 ? local / 86400 : (local - 86399) / 86400;
 }
 
+namespace
+{
+    // The ISO time into a buffer: what every line of the journal begins with, so kept cheap.
+    int isoTimeInto (char (&buffer)[40], juce::int64 utcSeconds, int offsetSeconds)
+    {
+        const auto days = JournalLine::localDay (utcSeconds, offsetSeconds);
+        const auto secondOfDay = utcSeconds + offsetSeconds - days * 86400;
+
+        int year, month, day;
+        JournalLine::civilFromDays (days, year, month, day);
+
+        const auto offset = std::abs (offsetSeconds);
+        return std::snprintf (buffer, sizeof (buffer), "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
+                              year, month, day,
+                              (int) (secondOfDay / 3600), (int) (secondOfDay / 60 % 60), (int) (secondOfDay % 60),
+                              offsetSeconds < 0 ? '-' : '+', offset / 3600, offset / 60 % 60);
+    }
+}
+
 juce::String JournalLine::isoTime (juce::int64 utcSeconds, int offsetSeconds)
 {
-    const auto days = localDay (utcSeconds, offsetSeconds);
-    const auto secondOfDay = utcSeconds + offsetSeconds - days * 86400;
-
-    int year, month, day;
-    civilFromDays (days, year, month, day);
-
-    const auto offset = std::abs (offsetSeconds);
-    return juce::String::formatted ("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
-                                    year, month, day,
-                                    (int) (secondOfDay / 3600), (int) (secondOfDay / 60 % 60), (int) (secondOfDay % 60),
-                                    offsetSeconds < 0 ? '-' : '+', offset / 3600, offset / 60 % 60);
+    char buffer[40];
+    isoTimeInto (buffer, utcSeconds, offsetSeconds);
+    return buffer;
 }
 
 bool JournalLine::isHeader (std::string_view record)
@@ -182,44 +194,49 @@ bool JournalLine::isHeader (std::string_view record)
 
 std::optional<std::vector<std::string>> JournalLine::fields (std::string_view record)
 {
-    const auto text = withoutCarriageReturn (record);
-    std::vector<std::string> result (1);
+    auto text = withoutCarriageReturn (record);
+    std::vector<std::string> result;
 
-    for (size_t i = 0; i < text.size(); ++i)
+    // A field at a time, each taken in runs up to its next comma or quote.
+    for (;;)
     {
-        auto& field = result.back();
-        const auto c = text[i];
+        auto& field = result.emplace_back();
 
-        if (c == ',')
-        {
-            result.emplace_back();
-        }
-        else if (c == '"' && field.empty())
+        if (! text.empty() && text.front() == '"')
         {
             // Quoted to its closing quote, which ends the field; a doubled one is a quote.
-            for (++i;; ++i)
+            for (text.remove_prefix (1);;)
             {
-                if (i >= text.size())
+                const auto quote = text.find ('"');
+
+                if (quote == std::string_view::npos)
                     return std::nullopt;
 
-                if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                    field += text[i++];
-                else if (text[i] == '"')
+                field.append (text.substr (0, quote));
+                text.remove_prefix (quote + 1);
+
+                if (text.empty() || text.front() != '"')
                     break;
-                else
-                    field += text[i];
+
+                field += '"';
+                text.remove_prefix (1);
             }
 
-            if (i + 1 < text.size() && text[i + 1] != ',')
+            if (! text.empty() && text.front() != ',')
                 return std::nullopt;
         }
         else
         {
-            field += c;
+            const auto comma = juce::jmin (text.find (','), text.size());
+            field.append (text.substr (0, comma));
+            text.remove_prefix (comma);
         }
-    }
 
-    return result;
+        if (text.empty())
+            return result;
+
+        text.remove_prefix (1);   // the comma
+    }
 }
 
 juce::String JournalLine::quoted (const juce::String& text)
@@ -227,11 +244,22 @@ juce::String JournalLine::quoted (const juce::String& text)
     return "\"" + text.replace ("\"", "\"\"") + "\"";
 }
 
+void JournalLine::appendTo (std::string& bytes, const JournalEntry& entry)
+{
+    char buffer[40];
+    bytes.append (buffer, (size_t) isoTimeInto (buffer, entry.started, entry.offsetSeconds));
+    bytes.append (1, ',').append (std::to_string (entry.plannedSeconds)).append (1, ',').append (std::to_string (entry.satSeconds));
+    bytes.append (entry.completed ? ",yes" : ",no");
+
+    if (entry.note.isNotEmpty())
+        bytes.append (1, ',').append (quoted (entry.note).toStdString());
+}
+
 juce::String JournalLine::format (const JournalEntry& entry)
 {
-    return isoTime (entry.started, entry.offsetSeconds) + "," + juce::String (entry.plannedSeconds) + ","
-         + juce::String (entry.satSeconds) + "," + (entry.completed ? "yes" : "no")
-         + (entry.note.isEmpty() ? juce::String() : "," + quoted (entry.note));
+    std::string bytes;
+    appendTo (bytes, entry);
+    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
 }
 
 std::optional<JournalEntry> JournalLine::parse (std::string_view record)

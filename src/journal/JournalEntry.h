@@ -51,8 +51,9 @@ namespace JournalLine
     // A field as CSV quotes it.
     juce::String quoted (const juce::String&);
 
-    // The record for an entry, without its final newline.
+    // The record for an entry, without its final newline; and the same as bytes, added to them.
     juce::String format (const JournalEntry&);
+    void appendTo (std::string&, const JournalEntry&);
 
     // An entry from a record (a trailing carriage return allowed), or nothing for any record
     // that is not exactly what format writes: a header, a hand edit, a line cut short, bytes

@@ -194,7 +194,7 @@ namespace
 
         for (const auto& entry : entries)
         {
-            text += JournalLine::format (entry).toStdString();
+            JournalLine::appendTo (text, entry);
             text += '\n';
         }
 
@@ -283,8 +283,12 @@ juce::Result JournalFile::rewrite (const juce::File& file, const Edit& edit, boo
     // A changed line keeps its line end; an undo puts back the bytes that were there.
     const auto recordOf = [&edit] (bool carriageReturn)
     {
-        return edit.record.has_value() ? *edit.record
-                                       : JournalLine::format (*edit.to).toStdString() + (carriageReturn ? "\r" : "");
+        if (edit.record.has_value())
+            return *edit.record;
+
+        std::string record;
+        JournalLine::appendTo (record, *edit.to);
+        return carriageReturn ? record + "\r" : record;
     };
 
     if (edit.from.has_value() && edit.to.has_value())

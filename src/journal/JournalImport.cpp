@@ -1,4 +1,5 @@
 #include "journal/JournalImport.h"
+#include <algorithm>
 #include <set>
 
 namespace
@@ -19,15 +20,26 @@ namespace
     {
         const auto t = trimmed (text);
 
-        if (t.empty() || t.size() > maxDigits || t.find_first_not_of ("0123456789") != std::string_view::npos)
+        if (t.empty() || t.size() > maxDigits)
             return std::nullopt;
 
-        return std::stoi (std::string (t));
+        int value = 0;
+
+        for (const auto c : t)
+        {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+
+            value = value * 10 + (c - '0');
+        }
+
+        return value;
     }
 
     std::vector<std::string_view> split (std::string_view text, char separator)
     {
         std::vector<std::string_view> parts;
+        parts.reserve ((size_t) std::count (text.begin(), text.end(), separator) + 1);
 
         for (size_t start = 0;;)
         {

@@ -2,6 +2,7 @@
 // in the middle of a sitting.
 #include <gtest/gtest.h>
 #include "journal/Journal.h"
+#include "journal/JournalImport.h"
 #include "journal/JournalWarning.h"
 #include "support/Components.h"
 #include "support/Eventually.h"
@@ -90,6 +91,91 @@ TEST (JournalFaults, AFullDiskOrAReadOnlyFolderGetsOneBoxAndLosesNoSitting)
     }
 
     folder.deleteRecursively();
+}
+
+// On a full disk an edit or an import leaves the journal byte for byte as it was, with nothing
+// beside it, and says that nothing came in; whole lines or nothing, never a line cut short.
+TEST (JournalFaults, AFullDiskLeavesTheJournalAsItWasForAnEditOrAnImport)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kalmora-journal", "");
+    ScopedTmpfs disk (folder, "size=64k");
+    ASSERT_TRUE (disk.mounted) << "could not mount a small tmpfs (see the namespace message above)";
+    const auto file = folder.getChildFile ("Journal.csv");
+    const auto first = *JournalLine::parse ("2026-12-15T07:30:05+01:00,1200,1200,yes");
+    ASSERT_TRUE (JournalFile::append (file, { first, *JournalLine::parse ("2026-12-16T07:30:05+01:00,1200,1200,yes") }).wasOk());
+    const auto before = file.loadFileAsString();
+
+    // An export of a thousand sittings, kept outside the small disk.
+    const juce::TemporaryFile exported ("csv");
+    juce::String rows ("Started At,Duration,Preset,Activity\n");
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        int y, m, d;
+        JournalLine::civilFromDays (JournalLine::daysFromCivil (2010, 1, 1) + i, y, m, d);
+        rows << juce::String::formatted ("%02d/%02d/%d 07:00:00,0:20:0,,Meditation\n", m, d, y);
+    }
+
+    ASSERT_TRUE (exported.getFile().replaceWithText (rows));
+    disk.fill();
+    // Room left for a part of the export: the part that fits must not stay.
+    disk.folder.getChildFile ("filler").deleteFile();
+    juce::FileOutputStream almost (disk.folder.getChildFile ("filler"));
+    almost.write (juce::HeapBlock<char> (64 * 1024 - 12 * 1024, true), 64 * 1024 - 12 * 1024);
+    almost.flush();
+
+    JournalImport::Outcome outcome;
+    const auto imported = JournalImport::bringIn (exported.getFile(), file, outcome);
+    EXPECT_TRUE (imported.failed());
+    EXPECT_TRUE (imported.getErrorMessage().contains ("none of the sittings")) << imported.getErrorMessage();
+    EXPECT_TRUE (outcome.added.empty());
+    EXPECT_EQ (file.loadFileAsString(), before);
+
+    disk.fill();
+    auto noted = first;
+    noted.note = juce::String::repeatedString ("a long note ", 400);
+    EXPECT_TRUE (JournalFile::rewrite (file, { first, noted }, true).failed());
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no temporary file left";
+    EXPECT_FALSE (JournalFile::beforeEditFile (file).exists());
+}
+
+// Two imports of the same export started together: the journal gains each sitting once, and
+// between them the two say so.
+TEST (JournalFaults, TwoImportsAtOnceBringEachSittingInOnce)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kalmora-home", "");
+    ASSERT_TRUE (home.createDirectory());
+    juce::String rows ("Started At,Duration,Preset,Activity\n");
+    constexpr int count = 4000;
+
+    for (int i = 0; i < count; ++i)
+        rows << juce::String::formatted ("%02d/%02d/%d 07:%02d:00,0:20:0,,Meditation\n", i % 12 + 1, i % 28 + 1, 2000 + i / 336, i % 60);
+
+    const auto exported = home.getChildFile ("insight.csv");
+    ASSERT_TRUE (exported.replaceWithText (rows));
+
+    juce::ChildProcess first, second;
+    const juce::StringArray command { "env", "HOME=" + home.getFullPathName(), "TZ=Europe/Berlin", KALMORA_APP_PATH,
+                                      "--import", exported.getFullPathName() };
+    ASSERT_TRUE (first.start (command, juce::ChildProcess::wantStdOut));
+    ASSERT_TRUE (second.start (command, juce::ChildProcess::wantStdOut));
+    const auto said = first.readAllProcessOutput() + second.readAllProcessOutput();
+    ASSERT_TRUE (first.waitForProcessToFinish (60000));
+    ASSERT_TRUE (second.waitForProcessToFinish (60000));
+
+    const auto contents = JournalFile::read (home.getChildFile (".Kalmora/Journal.csv"));
+    EXPECT_EQ (contents.entries.size(), (size_t) count) << said;
+    EXPECT_EQ (contents.unreadableLines, 0);
+
+    int cameIn = 0;
+
+    for (const auto& line : juce::StringArray::fromLines (said))
+        if (line.contains ("came in"))
+            cameIn += line.fromFirstOccurrenceOf ("): ", false, false).getIntValue();
+
+    EXPECT_EQ (cameIn, count) << said;
+    home.deleteRecursively();
 }
 
 // Two programs ending sittings at the same moments: every line whole, none lost, one header.

@@ -267,6 +267,32 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
     EXPECT_EQ (inFile(), (std::vector<JournalEntry> { noted, evening }));
     EXPECT_TRUE (window.getRowText (window.getSittingsList().getSelectedRow()).endsWith (": Restless, then \"quiet\""));
 
+    // Ctrl+Z as a person presses it, the note box still focused: what is typed and not yet kept
+    // is the box's own to take back; then the note itself is undone. Kept again after.
+    {
+        window.addToDesktop (0);
+        window.setVisible (true);
+        window.getNoteEditor().grabKeyboardFocus();
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (window.getNoteEditor().hasKeyboardFocus (false));
+        const juce::KeyPress ctrlZKey ('z', juce::ModifierKeys::ctrlModifier, 0);
+
+        window.getNoteEditor().insertTextAtCaret (" and more");
+        EXPECT_TRUE (peer->handleKeyPress (ctrlZKey));
+        EXPECT_EQ (window.getNoteEditor().getText(), noted.note) << "the typing taken back";
+        EXPECT_EQ (inFile(), (std::vector<JournalEntry> { noted, evening })) << "the journal as it was";
+
+        EXPECT_TRUE (peer->handleKeyPress (ctrlZKey));
+        EXPECT_EQ (inFile(), (std::vector<JournalEntry> { morning, evening })) << "the note undone";
+        EXPECT_EQ (window.getNoteEditor().getText(), "");
+
+        window.getNoteEditor().setText (noted.note);
+        window.getNoteEditor().onReturnKey();
+        window.removeFromDesktop();
+        ASSERT_EQ (inFile(), (std::vector<JournalEntry> { noted, evening }));
+    }
+
     // And a note with a line break, written by hand: both survive an export and a new start.
     auto handWritten = evening;
     handWritten.note = "On the train,\nstanding";
