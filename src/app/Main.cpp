@@ -10,27 +10,25 @@ namespace
 {
     juce::JUCEApplicationBase* createApplication() { return new AppClass(); }
 
-    // Each file brought in or refused, with a line of its own; named when there are several.
+    // Each file brought in or refused, with a line of its own.
     int importSittings (const juce::StringArray& paths)
     {
-        auto status = 0;
+        juce::Array<juce::File> files;
 
         for (const auto& path : paths)
-        {
-            const auto prefix = paths.size() > 1 ? path + ": " : juce::String();
-            JournalImport::Outcome outcome;
-            const auto result = JournalImport::bringIn (juce::File::getCurrentWorkingDirectory().getChildFile (path),
-                                                        JournalFile::defaultFile(), outcome);
+            files.add (juce::File::getCurrentWorkingDirectory().getChildFile (path));
 
-            if (result.failed())
-            {
-                std::cerr << "kalmora: " << prefix << result.getErrorMessage() << std::endl;
-                status = 1;
-            }
+        auto status = 0;
+
+        for (const auto& line : JournalImport::bringInEach (files, [] (const juce::File& from, JournalImport::Outcome& outcome)
+                                                            { return JournalImport::bringIn (from, JournalFile::defaultFile(), outcome); }))
+        {
+            if (line.refused)
+                std::cerr << "kalmora: " << line.text << std::endl;
             else
-            {
-                std::cout << prefix << outcome.summary() << std::endl;
-            }
+                std::cout << line.text << std::endl;
+
+            status = line.refused ? 1 : status;
         }
 
         return status;

@@ -391,17 +391,14 @@ void JournalComponent::bringIn (const juce::Array<juce::File>& files)
     if (files.isEmpty())
         return;
 
-    // A line for each file, brought in or refused.
     juce::StringArray lines;
     auto anyFailed = false;
 
-    for (const auto& from : files)
+    for (const auto& line : JournalImport::bringInEach (files, [this] (const juce::File& from, JournalImport::Outcome& outcome)
+                                                        { return journal.bringIn (from, outcome); }))
     {
-        JournalImport::Outcome outcome;
-        const auto result = journal.bringIn (from, outcome);
-        anyFailed = anyFailed || result.failed();
-        const auto line = result.failed() ? result.getErrorMessage() : outcome.summary();
-        lines.add (files.size() > 1 ? from.getFileName() + ": " + line : line);
+        lines.add (line.text);
+        anyFailed = anyFailed || line.refused;
     }
 
     juce::AlertWindow::showMessageBoxAsync (anyFailed ? juce::AlertWindow::WarningIcon : juce::AlertWindow::InfoIcon,

@@ -370,6 +370,21 @@ namespace JournalImport
         return written;
     }
 
+    std::vector<Line> bringInEach (const juce::Array<juce::File>& files, const std::function<juce::Result (const juce::File&, Outcome&)>& bringOne)
+    {
+        std::vector<Line> lines;
+
+        for (const auto& from : files)
+        {
+            Outcome outcome;
+            const auto result = bringOne (from, outcome);
+            const auto text = result.failed() ? result.getErrorMessage() : outcome.summary();
+            lines.push_back ({ files.size() > 1 ? from.getFileName() + ": " + text : text, result.failed() });
+        }
+
+        return lines;
+    }
+
     juce::String Outcome::summary() const
     {
         juce::StringArray parts { plural ((int) added.size(), "sitting came in", "sittings came in") };

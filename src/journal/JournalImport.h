@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/JournalFile.h"
+#include <functional>
 
 // Sittings brought into the journal from another timer's history: Insight Timer's export (a
 // CSV with the columns Started At, Duration, Preset and Activity, found by their names; local
@@ -52,6 +53,16 @@ namespace JournalImport
     // and written under the lock every writer takes. A pipe, a device or a folder is refused
     // without waiting on it.
     juce::Result bringIn (const juce::File& from, const juce::File& journal, Outcome&);
+
+    // Several files, each brought in by bringOne or refused: a line for each, the file named
+    // when there are several.
+    struct Line
+    {
+        juce::String text;
+        bool refused = false;
+    };
+
+    std::vector<Line> bringInEach (const juce::Array<juce::File>&, const std::function<juce::Result (const juce::File&, Outcome&)>& bringOne);
 
     // The pieces, for tests: a start read in the given order, and a duration.
     std::optional<juce::int64> insightStart (std::string_view text, DateOrder, int& offsetSeconds);
