@@ -3,6 +3,8 @@
 # (or CI) builds and tests Kalmora on Debian 13 and JUCE 8 too:
 #
 #   sudo bash scripts/debian13.sh test     installs, builds and runs every test in the root
+#                                          (arguments after it go to ctest)
+#   sudo bash scripts/debian13.sh build    installs and builds what test runs, and stops there
 #   sudo bash scripts/debian13.sh run      installs, builds and starts it there (headless)
 #   sudo bash scripts/debian13.sh bench    runs the benchmark there (its options follow)
 #   sudo bash scripts/debian13.sh prepare  makes the root and installs the test step's packages
@@ -12,15 +14,16 @@
 # sources name, and kept between runs (KALMORA_DEBIAN13_ROOT, by default
 # ~/.cache/kalmora/debian13): what its install step installed, and its compiler cache, stay.
 # The project is copied into it afresh each run (the files git tracks, and new ones it does not
-# ignore). /proc, /sys and /dev are bound into it only while a command runs, and are unbound
+# ignore, with their times, so the build folder the tests use, /build/kalmora in the root, is
+# only brought up to date). /proc, /sys and /dev are bound into it only while a command runs, and are unbound
 # before anything in it is deleted.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 command=${1:-test}
 shift || true
 case "$command" in
-    test|run|bench|prepare|shell) ;;
-    *) echo "usage: debian13.sh test|run|bench|prepare|shell [benchmark options]" >&2; exit 2 ;;
+    test|build|run|bench|prepare|shell) ;;
+    *) echo "usage: debian13.sh test|build|run|bench|prepare|shell [ctest or benchmark options]" >&2; exit 2 ;;
 esac
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -64,8 +67,17 @@ remove() {
     rm -rf --one-file-system "$1"
 }
 
+# debootstrap makes the root; git says which files of the project to copy into it.
+missing=()
+command -v debootstrap > /dev/null || missing+=(debootstrap)
+command -v git > /dev/null || missing+=(git)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "debian13.sh: installing ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
 if [ ! -f "$target/.kalmora-root-complete" ]; then
-    command -v debootstrap > /dev/null || { apt-get update -qq; apt-get install -y -qq --no-install-recommends debootstrap; }
     unbind
     remove "$target"
     mkdir -p "$(dirname "$target")"
@@ -82,6 +94,9 @@ mount --rbind /sys "$target/sys"
 mount --make-rslave "$target/sys"
 mount --rbind /dev "$target/dev"
 mount --make-rslave "$target/dev"
+# JACK keeps its server registry and metadata database in /dev/shm, each release in a format of
+# its own: the root's are its own.
+mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$target/dev/shm"
 cp /etc/resolv.conf "$target/etc/resolv.conf" 2>/dev/null || true
 mkdir -p "$target/tmp/.X11-unix"
 chmod 1777 "$target/tmp" "$target/tmp/.X11-unix"
@@ -92,7 +107,8 @@ mkdir -p "$target/src/kalmora"
 (cd "$root" && git ls-files -z -co --exclude-standard | tar --null -cf - -T -) | tar -xf - -C "$target/src/kalmora"
 
 case "$command" in
-    test)  inside="bash scripts/test.sh" ;;
+    test)  inside="KALMORA_BUILD_DIR=/build/kalmora bash scripts/test.sh${*:+$(printf ' %q' "$@")}" ;;
+    build) inside="KALMORA_BUILD_DIR=/build/kalmora bash scripts/test.sh --build-only" ;;
     run)   inside="bash scripts/run.sh" ;;
     bench) inside="bash bench/run.sh${*:+$(printf ' %q' "$@")}" ;;
     prepare) inside="bash scripts/install-deps.sh test" ;;

@@ -18,7 +18,7 @@ shift || true
 
 run_packages=(
     # toolchain
-    cmake make g++ pkgconf ccache
+    cmake make ninja-build g++ pkgconf ccache
     # applies our fixes to a copy of the JUCE modules at configure time
     patch
     # JUCE 7 with its CMake config; pulls the X11, ALSA, freetype, png, jpeg, FLAC and Vorbis headers

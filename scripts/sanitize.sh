@@ -5,9 +5,12 @@
 #                                       LeakSanitizer), the whole suite, the real program included
 #   bash scripts/sanitize.sh thread     ThreadSanitizer, the tests labelled audio (the alarm's
 #                                       audio chain in process, its stress and fault tests)
+# With --build-only after the mode, it stops once everything is built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-address}
+build_only=0
+[ "${2:-}" != --build-only ] || build_only=1
 
 case "$mode" in
     address) flags="address,undefined"; build="$root/build-asan"; tests=() ;;
@@ -17,9 +20,11 @@ esac
 
 bash "$root/scripts/install-deps.sh" test
 # Line tables are all a report needs (-g1), and they build faster than full debug information.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" -DKALMORA_BENCH=OFF \
-      -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 > /dev/null
+source "$root/scripts/build-folder.sh"
+kalmora_configure "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_SANITIZE="$flags" -DKALMORA_BENCH=OFF \
+      -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build "$build" --parallel "$(nproc)"
+[ "$build_only" -eq 0 ] || exit 0
 
 source "$root/scripts/headless.sh"
 kalmora_fresh_home
@@ -31,8 +36,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$root/scripts/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
 run_tests() {
-    # Two at once, as scripts/test.sh runs them.
-    ctest --test-dir "$build" --output-on-failure --parallel 2 "$@"
+    kalmora_ctest "$build" "$@"
 }
 
 if [ "$mode" = thread ]; then

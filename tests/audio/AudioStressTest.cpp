@@ -83,7 +83,14 @@ TEST (AudioStress, LoadsRingsStopsRestartsAndTeardownsWhileTheDeviceRuns)
                 devices.setAudioDeviceSetup (setup, true);
                 devices.closeAudioDevice();
                 devices.restartLastAudioDevice();
-                ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+
+                // A reopen the server turns away for a moment is the player's own to retry, every
+                // two seconds, as it would be for a person changing the setting.
+                if (devices.getCurrentAudioDevice() == nullptr)
+                    std::cout << "round " << round << ", step " << step << ": the reopen was turned away; waiting for the retry\n";
+
+                ASSERT_TRUE (MessageLoop::runUntil ([&] { return devices.getCurrentAudioDevice() != nullptr; }, 5000))
+                    << "round " << round << ", step " << step;
             }
         }
 

@@ -57,6 +57,15 @@ namespace OwnMounts
         return {};
     }
 
+    // An empty tmpfs at /dev/shm, once inside the namespace.
+    inline juce::String ownSharedMemory()
+    {
+        if (mount ("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+            return "a tmpfs: " + juce::String (std::strerror (errno));
+
+        return {};
+    }
+
     // A folder of the test's own seen at the user database's home, for a program started
     // without HOME, for as long as this lives. Where the program itself lies in that home (a
     // clone in one's home), its tree is bound back in, read-only: it still starts, and nothing

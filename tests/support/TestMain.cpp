@@ -49,11 +49,14 @@ int main (int argc, char** argv)
     // among what ctest ends with it when it times out.
     prctl (PR_SET_CHILD_SUBREAPER, 1);
 
-   #if KALMORA_TEST_OWN_MOUNTS
-    // First, while the process has one thread.
+    // First, while the process has one thread. JACK keeps its registry of servers (eight for
+    // the whole machine) and its metadata database (in a format each release has its own) in
+    // /dev/shm: with one of the test's own there, no test's servers meet another's, or what an
+    // earlier run or another release left behind.
     if (const auto problem = OwnMounts::enter(); problem.isNotEmpty())
         std::cerr << "no mount namespace of the tests' own (" << problem << "): the tests that mount will fail\n";
-   #endif
+    else if (const auto shm = OwnMounts::ownSharedMemory(); shm.isNotEmpty())
+        std::cerr << "no /dev/shm of the tests' own (" << shm << "): JACK's servers are registered beside the machine's\n";
 
     ::testing::InitGoogleTest (&argc, argv);
 
