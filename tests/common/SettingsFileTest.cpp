@@ -21,11 +21,6 @@ namespace
         ASSERT_TRUE (SettingsDocument::write (settingsFile(), pairs));
     }
 
-    std::optional<juce::String> storedValue (const juce::String& key)
-    {
-        return SettingsDocument::storedValue (settingsFile(), key);
-    }
-
     // A change that the file has seen: each save replaces the file through a rename.
     juce::String fileIdentity()
     {
@@ -76,8 +71,8 @@ TEST (SettingsFile, FirstRunWritesOnlyOnceAValueIsStored)
         MessageLoop::run (2500);
         EXPECT_FALSE (settingsFile().exists());
         ASSERT_TRUE (MessageLoop::runUntil ([] { return settingsFile().existsAsFile(); }, 1500));
-        EXPECT_EQ (storedValue (SettingsFile::alarmFileKey), juce::File::getCurrentWorkingDirectory().getFullPathName() + "/" + juce::String (SettingsFile::defaultAlarmName));
-        EXPECT_EQ (storedValue (SettingsFile::minutes.key), std::nullopt); // defaults are never written
+        EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::alarmFileKey), juce::File::getCurrentWorkingDirectory().getFullPathName() + "/" + juce::String (SettingsFile::defaultAlarmName));
+        EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::minutes.key), std::nullopt); // defaults are never written
     }
 }
 
@@ -112,7 +107,7 @@ TEST (SettingsFile, BurstOfChangesGivesOneWriteThreeSecondsAfterTheLast)
     ASSERT_EQ (writes.size(), 1u);
     EXPECT_GE (writes[0], 2900u);
     EXPECT_LE (writes[0], 3600u);
-    EXPECT_EQ (storedValue (SettingsFile::seconds.key), "5");
+    EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::seconds.key), "5");
 }
 
 TEST (SettingsFile, QuittingSoonAfterAChangeKeepsIt)
@@ -122,9 +117,9 @@ TEST (SettingsFile, QuittingSoonAfterAChangeKeepsIt)
         PreferencesComponent prefs;
         findChild<juce::Slider> (prefs, "preMinutes")->setValue (7, juce::sendNotificationSync);
         MessageLoop::run (1000);
-        EXPECT_EQ (storedValue (SettingsFile::leadInMinutes.key), std::nullopt);
+        EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::leadInMinutes.key), std::nullopt);
     }
-    EXPECT_EQ (storedValue (SettingsFile::leadInMinutes.key), "7");
+    EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::leadInMinutes.key), "7");
 }
 
 TEST (SettingsFile, UnreadableFilesGiveDefaultsAndAreKeptAside)
@@ -156,7 +151,7 @@ TEST (SettingsFile, UnreadableFilesGiveDefaultsAndAreKeptAside)
         const auto copy = settingsFile().withFileExtension ("settings.unreadable");
         EXPECT_EQ (copy.loadFileAsString(), juce::String (text));
         EXPECT_FALSE (settingsFile().withFileExtension ("settings.unreadable-2").exists());
-        EXPECT_EQ (storedValue (SettingsFile::minutes.key), "33");
+        EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::minutes.key), "33");
 
         // A later unreadable file does not overwrite the first copy.
         settingsFile().replaceWithText ("garbage again");
@@ -183,7 +178,7 @@ TEST (SettingsFile, TextThatIsNotUtf8IsMovedAsideUnread)
     juce::MemoryBlock kept;
     ASSERT_TRUE (settingsFile().withFileExtension ("settings.unreadable").loadFileAsData (kept));
     EXPECT_EQ (kept, juce::MemoryBlock (bytes, sizeof (bytes) - 1));
-    EXPECT_EQ (storedValue (SettingsFile::minutes.key), "25");
+    EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::minutes.key), "25");
 }
 
 TEST (SettingsFile, UnwritablePlacesKeepValuesInMemoryAndRetry)
@@ -210,6 +205,6 @@ TEST (SettingsFile, UnwritablePlacesKeepValuesInMemoryAndRetry)
     settingsFile().getParentDirectory().deleteFile();
     findChild<juce::Slider> (prefs, "seconds")->setValue (5, juce::sendNotificationSync);
     ASSERT_TRUE (MessageLoop::runUntil ([] { return settingsFile().existsAsFile(); }, 4000));
-    EXPECT_EQ (storedValue (SettingsFile::minutes.key), "41");
-    EXPECT_EQ (storedValue (SettingsFile::seconds.key), "5");
+    EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::minutes.key), "41");
+    EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::seconds.key), "5");
 }

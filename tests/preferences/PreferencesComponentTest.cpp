@@ -12,11 +12,6 @@ namespace
     {
         return findChild<juce::Slider> (p, name)->getValue();
     }
-
-    std::optional<juce::String> storedValue (const juce::String& key)
-    {
-        return SettingsDocument::storedValue (SettingsDocument::inOwnHome(), key);
-    }
 }
 
 TEST (PreferencesComponent, StoredDurationsAreReadAndClampedBySliders)
@@ -40,7 +35,7 @@ TEST (PreferencesComponent, StoredDurationsAreReadAndClampedBySliders)
     EXPECT_EQ (prefs.getMeditationSeconds(), 24 * 3600);
 
     // Reading writes nothing back.
-    EXPECT_EQ (storedValue (SettingsFile::hours.key), "30");
+    EXPECT_EQ (SettingsDocument::storedValue (SettingsFile::hours.key), "30");
 }
 
 TEST (PreferencesComponent, DefaultsWithoutAFileAndTheLimits)

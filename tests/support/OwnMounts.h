@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -13,6 +16,43 @@
 // this process and what it starts, by nobody else, and go with it.
 namespace OwnMounts
 {
+    // Where this process sees each mount (mountinfo's fifth field, its \ooo escapes undone).
+    inline std::vector<std::string> mountPoints()
+    {
+        std::vector<std::string> points;
+        std::ifstream info ("/proc/self/mountinfo");
+        std::string line;
+
+        while (std::getline (info, line))
+        {
+            std::istringstream fields (line);
+            std::string field, point;
+
+            for (int i = 0; i < 5 && fields >> field; ++i)
+                point = field;
+
+            std::string decoded;
+
+            for (size_t i = 0; i < point.size(); ++i)
+            {
+                if (point[i] == '\\' && i + 3 < point.size())
+                {
+                    decoded += (char) std::stoi (point.substr (i + 1, 3), nullptr, 8);
+                    i += 3;
+                }
+                else
+                {
+                    decoded += point[i];
+                }
+            }
+
+            if (! decoded.empty())
+                points.push_back (decoded);
+        }
+
+        return points;
+    }
+
     // Puts the process in a mount namespace of its own; as a user who is not root, in a user
     // namespace of its own too, where they keep their ids and may mount. Only while the
     // process has a single thread. Empty when done, otherwise why not.
@@ -51,8 +91,17 @@ namespace OwnMounts
                 return "the user namespace's ids could not be set";
         }
 
-        if (mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        if (mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+            return {};
+
+        // In a chroot (the Debian 13 root, a fresh machine's root) "/" is no mount point of its
+        // own: each mount that can be reached is made private instead.
+        if (errno != EINVAL)
             return why ("private mounts");
+
+        for (const auto& point : mountPoints())
+            if (mount (nullptr, point.c_str(), nullptr, MS_PRIVATE, nullptr) != 0)
+                return why (("a private " + point).c_str());
 
         return {};
     }

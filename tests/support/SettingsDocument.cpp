@@ -60,3 +60,8 @@ juce::StringPairArray SettingsDocument::durations (int leadInSeconds, int medita
 
     return pairs;
 }
+
+std::optional<juce::String> SettingsDocument::storedValue (const juce::String& key)
+{
+    return storedValue (inOwnHome(), key);
+}

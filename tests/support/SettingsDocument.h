@@ -20,6 +20,8 @@ namespace SettingsDocument
 
     // What a document holds under a key, or nothing.
     std::optional<juce::String> storedValue (const juce::File&, const juce::String& key);
+    // From the settings file in the test's own home.
+    std::optional<juce::String> storedValue (const juce::String& key);
 
     // The five durations for a lead-in and a meditation of so many seconds.
     juce::StringPairArray durations (int leadInSeconds, int meditationSeconds);
