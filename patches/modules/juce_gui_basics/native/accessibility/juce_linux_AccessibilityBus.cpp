@@ -34,6 +34,24 @@ public:
         return bridge != nullptr && bridge->isOn() ? bridge : nullptr;
     }
 
+    // A value, caret or focus a client sets is set from the message loop once its call is
+    // answered (see the objects' later()). Until it is, the bus is read no further, so that the
+    // client's next question already sees it, as it would from a toolkit that sets it at once.
+    void changeQueued()  { ++changesPending; }
+
+    void changeMade()
+    {
+        if (changesPending == 0 || --changesPending > 0)
+            return;
+
+        // What came meanwhile may already sit in the connections' own queues.
+        if (bus != nullptr)
+            process (bus);
+
+        if (session != nullptr)
+            process (session);
+    }
+
     //==============================================================================
     // Events, sent only while a reader may be listening.
     void focusChanged (const AccessibilityHandler& h)
@@ -404,7 +422,7 @@ private:
     {
         int result = 0;
 
-        while ((result = sd_bus_process (connection, nullptr)) > 0) {}
+        while (changesPending == 0 && (result = sd_bus_process (connection, nullptr)) > 0) {}
 
         if (result < 0)
         {
@@ -576,6 +594,7 @@ private:
     sd_bus* bus = nullptr;
     Watched sessionWatched, busWatched;
     bool joined = false;
+    int changesPending = 0;
     String desktopName, desktopPath;
     int32 applicationId = 0;
     AccessibilityHandler* activeWindow = nullptr;

@@ -441,14 +441,26 @@ struct AtspiObjects
 
     // What a client asks a handler to do runs after the call was answered, from the message
     // loop: a listener may open a modal loop, and the bus cannot be read again from inside
-    // its own dispatch. A handler gone by then is left alone.
+    // its own dispatch. A handler gone by then is left alone. A value, caret or focus set holds
+    // the bus until it is made (the client reads back what it set); an action does not, since
+    // the window it opens must be read meanwhile.
+    enum class Holds { bus, nothing };
+
     template <typename Change>
-    static void later (void* found, Change change)
+    static void later (void* found, Change change, Holds holds = Holds::bus)
     {
-        MessageManager::callAsync ([handlerId = AccessibilityNativeHandle::idOf (handlerOf (found)), change]
+        const auto holding = holds == Holds::bus && AtspiBridge::getInstanceWithoutCreating() != nullptr;
+
+        if (holding)
+            AtspiBridge::getInstanceWithoutCreating()->changeQueued();
+
+        MessageManager::callAsync ([handlerId = AccessibilityNativeHandle::idOf (handlerOf (found)), change, holding]
         {
             if (auto* h = atspi::handlerFor (handlerId))
                 change (*h);
+
+            if (auto* bridge = AtspiBridge::getInstanceWithoutCreating(); bridge != nullptr && holding)
+                bridge->changeMade();
         });
     }
 
@@ -457,7 +469,7 @@ struct AtspiObjects
         auto* action = actionAt (call, found);
 
         if (action != nullptr)
-            later (found, [type = action->type] (AccessibilityHandler& h) { h.getActions().invoke (type); });
+            later (found, [type = action->type] (AccessibilityHandler& h) { h.getActions().invoke (type); }, Holds::nothing);
 
         return sd_bus_reply_method_return (call, "b", action != nullptr);
     }
