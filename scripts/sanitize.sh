@@ -5,12 +5,17 @@
 #                                       LeakSanitizer), the whole suite, the real program included
 #   bash scripts/sanitize.sh thread     ThreadSanitizer, the tests labelled audio (the alarm's
 #                                       audio chain in process, its stress and fault tests)
-# With --build-only after the mode, it stops once everything is built.
+# With --build-only after the mode, it stops once everything is built; other arguments after
+# the mode go to ctest (-L bells, -LE alone, ...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-address}
+shift || true
 build_only=0
-[ "${2:-}" != --build-only ] || build_only=1
+if [ "${1:-}" = --build-only ]; then
+    build_only=1
+    shift
+fi
 
 case "$mode" in
     address) flags="address,undefined"; build="$root/build-asan"; tests=() ;;
@@ -36,8 +41,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$root/scripts/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
 run_tests() {
-    kalmora_ctest "$build" "$@"
+    kalmora_ctest "$build" "$@" "${ctest_arguments[@]}"
 }
+ctest_arguments=("$@")
 
 if [ "$mode" = thread ]; then
     run_tests "${tests[@]}"
