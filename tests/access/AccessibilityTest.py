@@ -267,9 +267,16 @@ class AccessibilityTest(unittest.TestCase):
 
         play = button("play")
         self.assertIsNone(button("stop"))
+        # Only what the click changes: on a busy machine the gong is still loading when the reader
+        # starts listening, and "play" is told usable once it is. That event came before "play"
+        # could be found (one sender's messages keep their order); it is handled first.
+        while GLib.MainContext.default().iteration(False):
+            pass
+        clicked = len(kalmora.state_changes)
         self.assertTrue(do_action(play, "click"))
         self.assertIsNotNone(eventually(lambda: button("stop"), 5), "stop is listed while the sound plays")
-        sensitive = lambda name: [c[2] for c in kalmora.state_changes if c[:2] == (name, "object:state-changed:sensitive")]
+        sensitive = lambda name: [c[2] for c in kalmora.state_changes[clicked:]
+                                  if c[:2] == (name, "object:state-changed:sensitive")]
         self.assertTrue(eventually(lambda: sensitive("play") == [0, 1], 10), kalmora.state_changes)
         self.assertEqual(sensitive("stop"), [1, 0])
         self.assertIsNotNone(eventually(lambda: button("play")), "play is listed again")
