@@ -98,8 +98,10 @@ TEST_F (AlarmPlayerChain, PlaysAFileOfAnotherRateAtItsPitchOnceToItsEnd)
     RecordProperty ("playAlarmToOnsetMs", juce::String (latencyMs, 1).toStdString());
     std::cout << "playAlarm to onset: " << latencyMs << " ms\n";
     // How soon exactly is the benchmark's to say; here only that it sounds when asked, neither
-    // before nor on some later try.
-    EXPECT_GE (latencyMs, 0.0) << "heard before it was asked for";
+    // before nor on some later try. A block is timed from the start of its cycle, and a cycle
+    // already under way when the bell is asked for (its clients late on a busy machine) may
+    // still carry it: so up to one cycle (1024 frames at 48 kHz) before the call.
+    EXPECT_GE (latencyMs, -1024.0 / 48.0) << "heard before it was asked for";
     EXPECT_LT (latencyMs, 1000.0) << "not at once";
 
     // 1 kHz, not the 1088 Hz that playing 44.1 kHz samples at 48 kHz would give.

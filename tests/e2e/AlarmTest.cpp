@@ -287,11 +287,13 @@ TEST_P (RealProgramOn, BetweenItsBellsASittingLetsTheOutputRestAndStillRingsOnTi
         ASSERT_EQ (onsets.size(), 2u);
         const auto chime = onsets[0], end = onsets[1];
 
-        // Opened 2 s before each bell (the chime a tick after the lead-in), the short bell over
-        // a second after it rang.
-        EXPECT_TRUE (watch.restedThroughout (chime - seconds (3.2), chime - seconds (2.4))) << what << ": rests before the chime";
+        // Opened 2 s before each bell is due (the chime a tick after the lead-in), the short bell
+        // over a second after it rang. A bell is heard up to the second after it is due that the
+        // timing check allows (more of it on a busy machine, through PulseAudio's buffer), so
+        // the rest is looked for until 3 s before each bell is heard.
+        EXPECT_TRUE (watch.restedThroughout (chime - seconds (3.5), chime - seconds (3.0))) << what << ": rests before the chime";
         EXPECT_TRUE (watch.seenOpen (chime - seconds (1.0), chime - seconds (0.1))) << what << ": open before the chime";
-        EXPECT_TRUE (watch.restedThroughout (chime + seconds (2.6), end - seconds (2.4))) << what << ": rests between the bells";
+        EXPECT_TRUE (watch.restedThroughout (chime + seconds (2.6), end - seconds (3.0))) << what << ": rests between the bells";
         EXPECT_TRUE (watch.seenOpen (end - seconds (1.0), end - seconds (0.1))) << what << ": open before the end";
 
         if (HasFailure())
