@@ -144,9 +144,21 @@ TEST_F (JournalEdits, AKillAtAnyMomentOfARewriteLeavesAWholeFile)
 
     for (int round = 0; round < 20; ++round)
     {
+        // Once the writer is rewriting (its first new file has replaced the old: a new inode),
+        // whatever its start-up costs on a busy machine, killed at a random moment of its loop.
+        const auto inode = [this]
+        {
+            struct stat info {};
+            return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : (ino_t) 0;
+        };
+        const auto before = inode();
         juce::ChildProcess writer;
         ASSERT_TRUE (writer.start (juce::StringArray { KALMORA_JOURNAL_WRITER_PATH, file.getFullPathName() }, 0));
-        juce::Thread::sleep (5 + random.nextInt (60));
+
+        for (int waited = 0; waited < 10000 && inode() == before; ++waited)
+            usleep (1000);
+
+        juce::Thread::sleep (random.nextInt (60));
         writer.kill();   // SIGKILL
         writer.waitForProcessToFinish (5000);
 
