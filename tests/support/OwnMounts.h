@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-// Filesystems a test mounts (a small full disk, a read-only folder, another home) are seen by
-// this process and what it starts, by nobody else, and go with it.
+// Filesystems a test mounts (its own /dev/shm, a small full disk, a read-only folder, another
+// home) are seen by this process and what it starts, by nobody else, and go with it.
 namespace OwnMounts
 {
     // Where this process sees each mount (mountinfo's fifth field, its \ooo escapes undone).
