@@ -74,7 +74,8 @@ command -v git > /dev/null || missing+=(git)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "debian13.sh: installing ${missing[*]}"
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # --no-remove: these scripts never remove a package.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends --no-remove "${missing[@]}"
 fi
 
 if [ ! -f "$target/.kalmora-root-complete" ]; then

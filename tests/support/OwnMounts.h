@@ -16,10 +16,13 @@
 // home) are seen by this process and what it starts, by nobody else, and go with it.
 namespace OwnMounts
 {
-    // Where this process sees each mount (mountinfo's fifth field, its \ooo escapes undone).
-    inline std::vector<std::string> mountPoints()
+    // Each mount as /proc/self/mountinfo lists it: where this process sees it (the fifth field,
+    // its \ooo escapes undone), and the whole line.
+    struct Mount { std::string point, line; };
+
+    inline std::vector<Mount> mounts()
     {
-        std::vector<std::string> points;
+        std::vector<Mount> found;
         std::ifstream info ("/proc/self/mountinfo");
         std::string line;
 
@@ -47,10 +50,10 @@ namespace OwnMounts
             }
 
             if (! decoded.empty())
-                points.push_back (decoded);
+                found.push_back ({ decoded, line });
         }
 
-        return points;
+        return found;
     }
 
     // Puts the process in a mount namespace of its own; as a user who is not root, in a user
@@ -99,9 +102,9 @@ namespace OwnMounts
         if (errno != EINVAL)
             return why ("private mounts");
 
-        for (const auto& point : mountPoints())
-            if (mount (nullptr, point.c_str(), nullptr, MS_PRIVATE, nullptr) != 0)
-                return why (("a private " + point).c_str());
+        for (const auto& m : mounts())
+            if (mount (nullptr, m.point.c_str(), nullptr, MS_PRIVATE, nullptr) != 0)
+                return why (("a private " + m.point).c_str());
 
         return {};
     }

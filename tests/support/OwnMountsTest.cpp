@@ -2,8 +2,6 @@
 // process has its own /dev/shm, where JACK registers its servers (eight for a whole machine).
 #include <gtest/gtest.h>
 #include "support/OwnMounts.h"
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace
@@ -21,20 +19,11 @@ TEST (OwnMounts, EachTestHasAPrivateSharedMemoryOfItsOwn)
     EXPECT_NE (namespaceOf (getpid()), namespaceOf (getppid())) << "the test shares ctest's mounts";
 
     // The last mount at /dev/shm is the one seen: a tmpfs that sends nothing to other namespaces.
-    std::ifstream info ("/proc/self/mountinfo");
-    std::string line, last;
+    std::string last;
 
-    while (std::getline (info, line))
-    {
-        std::istringstream fields (line);
-        std::string field[5];
-
-        for (auto& f : field)
-            fields >> f;
-
-        if (field[4] == "/dev/shm")
-            last = line;
-    }
+    for (const auto& m : OwnMounts::mounts())
+        if (m.point == "/dev/shm")
+            last = m.line;
 
     ASSERT_FALSE (last.empty()) << "no /dev/shm at all";
     const auto separator = last.find (" - ");
