@@ -1,5 +1,6 @@
 #include "app/AppClass.h"
 #include "app/MainAppWindow.h"
+#include "practice/Practice.h"
 
 AppClass::AppClass() = default;
 
@@ -10,6 +11,7 @@ void AppClass::initialise (const juce::String&)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
+    practice = std::make_unique<juce::SharedResourcePointer<Practice>>();
     mainWindow = std::make_unique<MainAppWindow>();
     mainWindow->centreWithSize (600, 200);
     mainWindow->setVisible (true);
@@ -18,6 +20,7 @@ void AppClass::initialise (const juce::String&)
 void AppClass::shutdown()
 {
     mainWindow.reset();
+    practice.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 

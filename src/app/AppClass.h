@@ -3,8 +3,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainAppWindow;
+class Practice;
 
-// The application object: creates the main window at start-up and deletes it at shut-down.
+// The application object: creates the practice and the main window at start-up and deletes
+// them at shut-down.
 // Quit handling, instances and exceptions keep the library's defaults.
 class AppClass final : public juce::JUCEApplication
 {
@@ -24,6 +26,8 @@ public:
 
 private:
     LookAndFeel lookAndFeel;
+    // Made before the window and gone after it.
+    std::unique_ptr<juce::SharedResourcePointer<Practice>> practice;
     std::unique_ptr<MainAppWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (AppClass)

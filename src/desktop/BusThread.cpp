@@ -142,6 +142,12 @@ void BusThread::setHeld (bool shouldHold)
     wake();
 }
 
+void BusThread::startNow()
+{
+    if (! isThreadRunning())
+        startThread (juce::Thread::Priority::low);
+}
+
 void BusThread::wake()
 {
     if (wakeFd >= 0)
@@ -160,6 +166,7 @@ void BusThread::drainWakes()
 void BusThread::run()
 {
     auto actedOn = false;
+    begin();
 
     while (! threadShouldExit())
     {

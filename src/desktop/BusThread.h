@@ -48,9 +48,15 @@ protected:
 
     void stopHolding();
 
+    // Starts the thread before anything is held, for begin().
+    void startNow();
+
     // On the thread: take hold, or let go, of what is wanted.
     virtual void acquire() = 0;
     virtual void release() = 0;
+
+    // On the thread, before anything is taken hold of.
+    virtual void begin() {}
 
     // On the thread, on the way out: no call should be waited for.
     virtual void finish() {}

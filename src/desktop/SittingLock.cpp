@@ -7,7 +7,7 @@ SittingLock::SittingLock (juce::File lockFile) : file (std::move (lockFile)) {}
 
 SittingLock::~SittingLock()
 {
-    setHeld (false);
+    setSitting (false);
 }
 
 juce::File SittingLock::defaultFile()
@@ -15,7 +15,7 @@ juce::File SittingLock::defaultFile()
     return juce::File ("~/.Kalmora/Sitting.lock");
 }
 
-void SittingLock::setHeld (bool shouldHold)
+void SittingLock::setSitting (bool shouldHold)
 {
     if (shouldHold == (fd >= 0))
         return;

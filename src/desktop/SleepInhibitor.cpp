@@ -26,7 +26,7 @@ SleepInhibitor::~SleepInhibitor()
         ::close (logindFd);
 }
 
-void SleepInhibitor::setInhibited (bool shouldInhibit)
+void SleepInhibitor::setSitting (bool shouldInhibit)
 {
     setHeld (shouldInhibit);
 }

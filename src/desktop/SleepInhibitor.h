@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WhileSitting.h"
 #include "desktop/BusThread.h"
 
 // Asks the system not to suspend for idleness while a sitting runs, so the end bell is not
@@ -11,14 +12,15 @@
 //
 // The buses are spoken to on a thread of its own (BusThread). No bus, no service or a refusal
 // leaves the sitting as it was: nothing is shown. If the process dies, the system lets go with it.
-class SleepInhibitor final : private BusThread
+class SleepInhibitor final : public WhileSitting,
+                             private BusThread
 {
 public:
     SleepInhibitor();
     ~SleepInhibitor() override;   // lets go and ends the thread
 
     // Message thread; returns at once, the bus is spoken to behind it.
-    void setInhibited (bool shouldInhibit);
+    void setSitting (bool shouldInhibit) override;
 
 private:
     void acquire() override;

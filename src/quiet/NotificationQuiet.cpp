@@ -1,6 +1,7 @@
 #include "quiet/NotificationQuiet.h"
 #include "desktop/SittingLock.h"
-#include "quiet/GnomeBanners.h"
+#include "quiet/GSettingsSwitch.h"
+#include "quiet/ServerPause.h"
 #include "quiet/XfceDoNotDisturb.h"
 
 namespace
@@ -9,17 +10,19 @@ namespace
     constexpr auto notificationsPath = "/org/freedesktop/Notifications";
     constexpr auto reason = "A meditation is running";
 
-    constexpr auto xfceWithoutProperty = "xfce unset";
+    constexpr QuietWay notedWays[] = { QuietWay::gnome, QuietWay::xfce, QuietWay::dunst, QuietWay::mako,
+                                       QuietWay::cinnamon, QuietWay::mate };
 }
 
-NotificationQuiet::NotificationQuiet (juce::PropertySet& practiceSettings, QuietWay wayToUse, juce::File noteFile)
+NotificationQuiet::NotificationQuiet (juce::PropertySet& practiceSettings, juce::String currentDesktops,
+                                      juce::File noteFile, Bus::Opener sessionBus)
     : BusThread ("Kalmora notification quiet"),
       settings (practiceSettings),
-      way (wayToUse),
-      wayIsThere (way == QuietWay::gnome ? GnomeBanners().isAvailable() : way != QuietWay::none),
-      note (std::move (noteFile))
+      desktops (std::move (currentDesktops)),
+      note (std::move (noteFile)),
+      session (*this, sessionBus)
 {
-    putBackAfterACrash();
+    startNow();
 }
 
 NotificationQuiet::~NotificationQuiet()
@@ -46,25 +49,70 @@ bool NotificationQuiet::isEnabled() const
 void NotificationQuiet::setEnabled (bool enabled)
 {
     settings.setValue (optionKey, enabled ? "1" : "0");
-    setHeld (sitting && enabled && hasAWay());
+    setHeld (sitting && enabled);
 }
 
 void NotificationQuiet::setSitting (bool isSitting)
 {
     sitting = isSitting;
-    setHeld (sitting && isEnabled() && hasAWay());
+    setHeld (sitting && isEnabled());
 }
 
-std::unique_ptr<SilentSetting> NotificationQuiet::makeSetting()
+std::optional<QuietWay> NotificationQuiet::getWay() const
 {
-    if (way == QuietWay::gnome)
-        if (auto banners = std::make_unique<GnomeBanners>(); banners->isAvailable())
-            return banners;
+    const auto known = chosen.load();
+    return known < 0 ? std::nullopt : std::optional ((QuietWay) known);
+}
 
-    if (way == QuietWay::xfce)
-        return std::make_unique<XfceDoNotDisturb> (session);
+void NotificationQuiet::chooseWay()
+{
+    std::optional<std::pair<juce::String, juce::String>> server;
 
-    return nullptr;
+    if (auto* reply = session.call (notifications, notificationsPath, notifications, "GetServerInformation"))
+    {
+        const char* name = nullptr;
+        const char* vendor = nullptr;
+
+        if (sd_bus_message_read (reply, "ss", &name, &vendor) >= 0)
+            server = std::pair (juce::String::fromUTF8 (name), juce::String::fromUTF8 (vendor));
+
+        sd_bus_message_unref (reply);
+    }
+
+    way = chooseQuietWay (server, desktops);
+
+    // A settings store that is not there silences nothing.
+    if (way == QuietWay::gnome || way == QuietWay::cinnamon || way == QuietWay::mate)
+        if (makeSetting (way) == nullptr)
+            way = QuietWay::none;
+
+    if (chosen.exchange ((int) way) != (int) way)
+        sendChangeMessage();
+}
+
+std::unique_ptr<SilentSetting> NotificationQuiet::makeSetting (QuietWay wayToUse)
+{
+    std::unique_ptr<GSettingsSwitch> stored;
+
+    switch (wayToUse)
+    {
+        case QuietWay::gnome:    stored = GSettingsSwitch::gnome(); break;
+        case QuietWay::cinnamon: stored = GSettingsSwitch::cinnamon(); break;
+        case QuietWay::mate:     stored = GSettingsSwitch::mate(); break;
+        case QuietWay::xfce:     return std::make_unique<XfceDoNotDisturb> (session);
+        case QuietWay::dunst:    return ServerPause::dunst (session);
+        case QuietWay::mako:     return ServerPause::mako (session);
+        case QuietWay::plasma:
+        case QuietWay::none:     return nullptr;
+    }
+
+    return stored != nullptr && stored->isAvailable() ? std::move (stored) : nullptr;
+}
+
+void NotificationQuiet::begin()
+{
+    putBackAfterACrash();
+    chooseWay();
 }
 
 void NotificationQuiet::putBackAfterACrash()
@@ -72,18 +120,18 @@ void NotificationQuiet::putBackAfterACrash()
     if (! note.existsAsFile() || SittingLock::anyoneSitting())
         return;
 
-    // Another desktop's note (the person changed desktops since) is dropped: that setting is
-    // not one this start can reach.
+    // Put back the way that was silenced, even when another is used now: the person may have
+    // changed desktops since.
     const auto noted = note.loadFileAsString().trim();
 
-    if (auto setting = makeSetting(); setting != nullptr && noted.startsWith (way == QuietWay::gnome ? "gnome" : "xfce"))
-    {
-        if (auto* xfce = dynamic_cast<XfceDoNotDisturb*> (setting.get()))
-            xfce->setExisted (noted != xfceWithoutProperty);
+    for (auto notedWay : notedWays)
+        if (auto setting = makeSetting (notedWay); setting != nullptr && setting->recall (noted))
+        {
+            if (setting->isSilent() == true)
+                setting->setSilent (false);
 
-        if (setting->isSilent() == true)
-            setting->setSilent (false);
-    }
+            break;
+        }
 
     note.deleteFile();
     session.drop();
@@ -92,6 +140,7 @@ void NotificationQuiet::putBackAfterACrash()
 void NotificationQuiet::acquire()
 {
     holding = true;
+    chooseWay();
 
     if (way == QuietWay::plasma)
     {
@@ -105,18 +154,14 @@ void NotificationQuiet::acquire()
         return;
     }
 
-    auto setting = makeSetting();
+    auto setting = makeSetting (way);
 
     // Silenced already, by the person, or out of reach: theirs to keep.
     if (setting == nullptr || setting->isSilent() != false)
         return;
 
-    const auto* xfce = dynamic_cast<XfceDoNotDisturb*> (setting.get());
-
     if (! note.getParentDirectory().createDirectory()
-         || ! note.replaceWithText (way == QuietWay::gnome ? "gnome\n"
-                                                           : (xfce->existed() ? "xfce\n" : juce::String (xfceWithoutProperty) + "\n"),
-                                 false, false, "\n"))
+         || ! note.replaceWithText (setting->noteText() + "\n", false, false, "\n"))
         return;   // without the note a crash could leave them silenced for good
 
     if (setting->setSilent (true))

@@ -22,10 +22,7 @@ std::optional<bool> XfceDoNotDisturb::isSilent()
         if (! error.endsWith (".PropertyNotFound") && ! error.endsWith (".ChannelNotFound"))
             return std::nullopt;
 
-        if (! existenceKnown)
-            propertyExisted = false;
-
-        existenceKnown = true;
+        readExistence (false);
         return false;
     }
 
@@ -36,7 +33,7 @@ std::optional<bool> XfceDoNotDisturb::isSilent()
     if (read < 0)
         return std::nullopt;
 
-    existenceKnown = true;
+    readExistence (true);
     return value != 0;
 }
 
@@ -44,7 +41,7 @@ bool XfceDoNotDisturb::setSilent (bool silent)
 {
     sd_bus_message* reply = nullptr;
 
-    if (! silent && ! propertyExisted)
+    if (! silent && ! existed)
         reply = bus.call (service, path, interface, "ResetProperty",
                           [] (sd_bus_message* m) { return sd_bus_message_append (m, "ssb", channel, property, 0); });
     else

@@ -1,14 +1,15 @@
 #include "sitting/Sitting.h"
 
 Sitting::Sitting (const CountdownState& countdownToFollow, AlarmPlayer& playerToUse, const SittingPlan& planToRun,
-                  Journal& journalToUse, NotificationQuiet& quietToUse)
-    : countdown (countdownToFollow), player (playerToUse), plan (planToRun), journal (journalToUse), quiet (quietToUse)
+                  Journal& journalToUse, std::vector<WhileSitting*> heldWhileRunning)
+    : countdown (countdownToFollow), player (playerToUse), plan (planToRun), journal (journalToUse),
+      held (std::move (heldWhileRunning))
 {
 }
 
 Sitting::~Sitting()
 {
-    quiet.setSitting (false);
+    hold (false);
 
     // Quitting in the middle of a sitting, running or paused, keeps what was sat.
     record (false);
@@ -83,9 +84,8 @@ void Sitting::started()
 
 void Sitting::hold (bool shouldHold)
 {
-    sleepInhibitor.setInhibited (shouldHold);
-    sittingLock.setHeld (shouldHold);
-    quiet.setSitting (shouldHold);
+    for (auto* each : held)
+        each->setSitting (shouldHold);
 }
 
 void Sitting::paused()

@@ -4,16 +4,15 @@
 #include "audio/AlarmPlayer.h"
 #include "bells/Bells.h"
 #include "countdown/Countdown.h"
-#include "desktop/SittingLock.h"
-#include "desktop/SleepInhibitor.h"
+#include "common/WhileSitting.h"
 #include "journal/Journal.h"
 #include "plan/SittingPlan.h"
-#include "quiet/NotificationQuiet.h"
 
 // The sitting that runs, told each step of the countdown by the timer panel that owns it: it
-// rings its bells and readies the player for the next, records it in the journal, keeps the
-// computer awake (and the desktop's notifications quiet, if asked) while it counts, and says its moments to a screen reader. What it runs is
-// the plan as it was when the countdown was last reset; an open-ended sitting counts up.
+// rings its bells and readies the player for the next, records it in the journal, holds what
+// its owner hands it while it counts (the computer awake, notifications quiet), and says its
+// moments to a screen reader. What it runs is the plan as it was when the countdown was last
+// reset; an open-ended sitting counts up.
 class Sitting final
 {
 public:
@@ -21,7 +20,7 @@ public:
     static constexpr auto meditationBeganAnnouncement = "The meditation has begun";
     static constexpr auto sittingEndedAnnouncement = "The sitting has ended";
 
-    Sitting (const CountdownState&, AlarmPlayer&, const SittingPlan&, Journal&, NotificationQuiet&);
+    Sitting (const CountdownState&, AlarmPlayer&, const SittingPlan&, Journal&, std::vector<WhileSitting*> heldWhileRunning);
     ~Sitting();   // a sitting in progress is recorded as not completed
 
     // What happened to the countdown, as the panel sees it.
@@ -61,7 +60,7 @@ private:
     // the end.
     double secondsToNextBell() const;
 
-    // While the countdown runs: awake, quiet, and known to run.
+    // Exactly while the countdown runs.
     void hold (bool);
 
     // Records the sitting in progress, if its meditation began, as it stands now.
@@ -71,15 +70,11 @@ private:
     AlarmPlayer& player;
     const SittingPlan& plan;
     Journal& journal;
-    NotificationQuiet& quiet;
+    const std::vector<WhileSitting*> held;
     int plannedMeditationSeconds = 0;  // of the run the countdown was last reset to
     bool openEndedRun = false;         // whether that run is open-ended
 
     Bells bells;
-
-    // Held exactly while the countdown runs.
-    SleepInhibitor sleepInhibitor;
-    SittingLock sittingLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Sitting)
 };

@@ -40,8 +40,9 @@ MainComponent::MainComponent (Clock clockToUse)
 
     preferencesWindow = std::make_unique<PreferencesWindow>();
     auto& preferences = preferencesWindow->getPreferencesComponent();
-    plan = std::make_unique<SittingPlan> (preferences, practiceSettings.get());
-    sitting = std::make_unique<Sitting> (countdown, preferences.getAlarmPlayer(), *plan, journal, quiet);
+    plan = std::make_unique<SittingPlan> (preferences, practice->getSettings());
+    sitting = std::make_unique<Sitting> (countdown, preferences.getAlarmPlayer(), *plan, practice->getJournal(),
+                                         practice->heldWhileSitting());
     plan->addChangeListener (this);
 
     // The buttons of both windows show their tips while the mouse is over them.

@@ -4,13 +4,8 @@
 #include "countdown/Countdown.h"
 #include "timer/TimeLabel.h"
 #include "desktop/TooltipsOnHover.h"
-#include "common/SettingsFile.h"
-#include "common/SettingsStore.h"
 #include "plan/SittingPlan.h"
-#include "journal/Journal.h"
-#include "journal/JournalWarning.h"
-#include "reminder/DailyReminder.h"
-#include "saved/SavedSittingStore.h"
+#include "practice/Practice.h"
 #include "sitting/Sitting.h"
 #include "access/FocusRing.h"
 
@@ -19,9 +14,8 @@ class PreferencesWindow;
 // The timer panel: the large time label, the start/stop toggle over the upper nine tenths,
 // the reset bar, and the grey band of the lead-in. Owns the countdown and the preferences
 // window; one 100 ms timer drives the countdown and, while the preferences are open, picks up
-// changed durations. It also owns what the other windows work on: the plan for the next
-// sitting, the journal, the saved sittings, the notifications' quiet and the daily reminder;
-// and the sitting that runs, told each step of the countdown.
+// changed durations. It also owns the plan for the next sitting and the sitting that runs,
+// told each step of the countdown; what the other windows work on is the practice's.
 class MainComponent final : public juce::Component,
                             public juce::Timer,
                             public juce::Button::Listener,
@@ -64,11 +58,11 @@ public:
     const CountdownState& getCountdownState() const noexcept { return countdown; }
     Sitting& getSitting() noexcept                        { return *sitting; }
     SittingPlan& getPlan() noexcept                       { return *plan; }
-    Journal& getJournal() noexcept                        { return journal; }
-    SavedSittingStore& getSavedSittings() noexcept        { return savedSittings; }
-    juce::PropertySet& getPracticeSettings() noexcept     { return practiceSettings.get(); }
-    NotificationQuiet& getQuiet() noexcept                { return quiet; }
-    DailyReminder& getReminder() noexcept                 { return reminder; }
+    Journal& getJournal() noexcept                        { return practice->getJournal(); }
+    SavedSittingStore& getSavedSittings() noexcept        { return practice->getSavedSittings(); }
+    juce::PropertySet& getPracticeSettings() noexcept     { return practice->getSettings(); }
+    NotificationQuiet& getQuiet() noexcept                { return practice->getQuiet(); }
+    DailyReminder& getReminder() noexcept                 { return practice->getReminder(); }
     AlarmPlayer& getPlayer() noexcept;
 
 private:
@@ -89,13 +83,8 @@ private:
 
     CountdownState countdown;
 
-    // ~/.Kalmora/Practice.settings: every setting beyond the preferences.
-    SettingsStore practiceSettings { SettingsFile::practiceOptions() };
-    Journal journal;
-    JournalWarning journalWarning { journal };
-    SavedSittingStore savedSittings;
-    NotificationQuiet quiet { practiceSettings.get() };
-    DailyReminder reminder { practiceSettings.get() };
+    // The application's, made before this panel and gone after it.
+    juce::SharedResourcePointer<Practice> practice;
 
     std::unique_ptr<PreferencesWindow> preferencesWindow;
 

@@ -1,11 +1,10 @@
 #include "common/DurationText.h"
 #include <gtest/gtest.h>
+#include "support/Ticks.h"
 #include "countdown/Countdown.h"
 
 namespace
 {
-    juce::int64 ticks (double seconds) { return juce::Time::secondsToHighResolutionTicks (seconds); }
-
     // Drives a run the way the timer panel does, with a clock the test controls: ticks every
     // `period` seconds of clock time, with optional extra delays before given ticks.
     struct Run

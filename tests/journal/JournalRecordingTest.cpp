@@ -1,5 +1,6 @@
 // What the real timer panel records in the journal, and what the journal window shows of it.
 #include <gtest/gtest.h>
+#include "support/Ticks.h"
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
@@ -12,8 +13,6 @@
 
 namespace
 {
-    juce::int64 ticks (double seconds) { return juce::Time::secondsToHighResolutionTicks (seconds); }
-
     // One thing a person does to the panel: start or pause, let time pass (with a tick at the
     // end of it, or none while paused), press reset, change the meditation with an arrow key, or
     // quit; or the end of a run releasing the start/stop button.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/Ticks.h"
 #include "timer/MainComponent.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-    juce::int64 ticks (double seconds) { return juce::Time::secondsToHighResolutionTicks (seconds); }
-
     // The real panel with its real preferences, on the real message loop, following a clock
     // the test moves by hand.
     class TimerPanel : public ::testing::Test
