@@ -25,6 +25,10 @@ public:
     // Why the units could not be written; empty when they were.
     const juce::String& getUnitError() const noexcept   { return unitError; }
 
+    // Why the running user instance did not take them (refused them, or reads its units from
+    // elsewhere); empty when it did, or when none runs.
+    const juce::String& getManagerError() const noexcept   { return managerError; }
+
 private:
     void bringInLine();
 
@@ -32,7 +36,7 @@ private:
     const juce::File folder, program;
     Reminder reminder;
     std::optional<bool> userManager;
-    juce::String unitError;
+    juce::String unitError, managerError;
 
     std::atomic<bool> stopping { false };
     juce::ThreadPool pool { 1 };

@@ -6,6 +6,7 @@
 #include "journal/JournalSummary.h"
 #include "reminder/Reminder.h"
 #include <systemd/sd-bus.h>
+#include <fstream>
 #include <iostream>
 #include <spawn.h>
 
@@ -41,6 +42,32 @@ namespace
         const auto started = posix_spawn (&pid, program.c_str(), nullptr, &attributes, argv.data(), environ) == 0;
         posix_spawnattr_destroy (&attributes);
         return started;
+    }
+
+    // A user manager the session never told of its display starts us with none, and Kalmora
+    // would open no window: the notification server, drawing on the person's screen, has it.
+    void takeDisplayFromServer (sd_bus* bus)
+    {
+        if (std::getenv ("DISPLAY") != nullptr || std::getenv ("WAYLAND_DISPLAY") != nullptr)
+            return;
+
+        sd_bus_creds* creds = nullptr;
+        pid_t pid = 0;
+        const auto known = sd_bus_get_name_creds (bus, notifications, SD_BUS_CREDS_PID, &creds) >= 0
+                        && sd_bus_creds_get_pid (creds, &pid) >= 0;
+        sd_bus_creds_unref (creds);
+
+        if (! known)
+            return;
+
+        // Its variables, one after another, each ended by a nul.
+        std::ifstream file ("/proc/" + std::to_string (pid) + "/environ");
+        std::string variable;
+
+        while (std::getline (file, variable, '\0'))
+            for (const auto* name : { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY" })
+                if (const auto prefix = std::string (name) + "="; variable.rfind (prefix, 0) == 0)
+                    setenv (name, variable.c_str() + prefix.size(), 0);
     }
 
     struct Wait
@@ -122,9 +149,12 @@ namespace RemindCommand
 
         auto ok = sd_bus_message_new_method_call (bus, &call, notifications, notificationsPath, notifications, "Notify") >= 0
                && sd_bus_message_append (call, "susss", "Kalmora", 0u, "kalmora", summary, body.toRawUTF8()) >= 0
-               && sd_bus_message_append (call, "as", 4, "default", openLabel, openAction, openLabel) >= 0
+               // A click on the notification itself opens Kalmora too; unlabelled, so that the
+               // servers that draw it as a button (Xfce's, MATE's) draw no second one.
+               && sd_bus_message_append (call, "as", 4, "default", "", openAction, openLabel) >= 0
                && sd_bus_message_append (call, "a{sv}", 2, "desktop-entry", "s", "kalmora", "urgency", "y", (uint8_t) 1) >= 0
-               && sd_bus_message_append (call, "i", -1) >= 0
+               // Until answered or dismissed: a person away at that moment sees it on coming back.
+               && sd_bus_message_append (call, "i", 0) >= 0
                && sd_bus_call (bus, call, 10'000'000, &error, &reply) >= 0
                && sd_bus_message_read (reply, "u", &wait.id) >= 0;
 
@@ -164,6 +194,9 @@ namespace RemindCommand
 
             sd_bus_wait (bus, (uint64_t) ((until - now) * 1000.0));
         }
+
+        if (wait.opened)
+            takeDisplayFromServer (bus);
 
         sd_bus_flush_close_unref (bus);
 

@@ -1,6 +1,7 @@
 #include "reminder/UserManager.h"
 #include "reminder/ReminderUnits.h"
 #include <systemd/sd-bus.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -12,17 +13,19 @@ namespace
     struct Reply
     {
         sd_bus_message* message = nullptr;
-        bool done = false, failed = false;
+        juce::String error;
+        bool done = false;
     };
 
     int onReply (sd_bus_message* message, void* userData, sd_bus_error*)
     {
         auto& reply = *static_cast<Reply*> (userData);
         reply.done = true;
-        reply.failed = sd_bus_message_is_method_error (message, nullptr) != 0;
 
-        if (! reply.failed)
+        if (sd_bus_message_is_method_error (message, nullptr) == 0)
             reply.message = sd_bus_message_ref (message);
+        else if (const auto* error = sd_bus_message_get_error (message); error != nullptr)
+            reply.error = juce::String::fromUTF8 (error->message != nullptr ? error->message : error->name);
 
         return 0;
     }
@@ -39,12 +42,13 @@ namespace
 
         ~Bus() { sd_bus_close_unref (bus); }
 
-        // The reply (the caller unrefs it), or null on any failure.
+        // The reply (the caller unrefs it), or null on any failure, with what went wrong.
         template <typename... Args>
         sd_bus_message* call (const char* destination, const char* objectPath, const char* iface, const char* member,
                               const char* types, Args... args)
         {
             Reply reply;
+            lastError = "it did not answer";
             sd_bus_slot* slot = nullptr;
 
             if (bus == nullptr
@@ -72,6 +76,10 @@ namespace
             }
 
             sd_bus_slot_unref (slot);
+
+            if (reply.done)
+                lastError = reply.error;
+
             return reply.message;
         }
 
@@ -81,14 +89,85 @@ namespace
             return reply != nullptr;
         }
 
+        juce::String lastError;
+
     private:
         const std::atomic<bool>& stop;
         sd_bus* bus = nullptr;
     };
 }
 
+namespace
+{
+    // A property of a unit's, as text.
+    std::optional<juce::String> unitProperty (Bus& bus, const char* unitPath, const char* name)
+    {
+        auto* reply = bus.call (manager, unitPath, "org.freedesktop.DBus.Properties", "Get", "ss",
+                                "org.freedesktop.systemd1.Unit", name);
+        const char* value = nullptr;
+        const auto read = reply != nullptr && sd_bus_message_read (reply, "v", "s", &value) >= 0;
+        const auto text = read ? std::optional (juce::String::fromUTF8 (value)) : std::nullopt;
+        sd_bus_message_unref (reply);
+        return text;
+    }
+
+    // Its load state and the file it was read from.
+    std::optional<std::pair<juce::String, juce::String>> readUnit (Bus& bus, const char* unit)
+    {
+        auto* reply = bus.call (manager, path, interface, "LoadUnit", "s", unit);
+        const char* objectPath = nullptr;
+
+        if (reply == nullptr || sd_bus_message_read (reply, "o", &objectPath) < 0)
+        {
+            sd_bus_message_unref (reply);
+            return std::nullopt;
+        }
+
+        const std::string unitPath (objectPath);
+        sd_bus_message_unref (reply);
+        const auto state = unitProperty (bus, unitPath.c_str(), "LoadState");
+        const auto fragment = unitProperty (bus, unitPath.c_str(), "FragmentPath");
+
+        if (! state.has_value() || ! fragment.has_value())
+            return std::nullopt;
+
+        return std::pair (*state, *fragment);
+    }
+}
+
+namespace
+{
+    bool sameFile (const juce::String& a, const juce::String& b)
+    {
+        struct stat first {}, second {};
+        return stat (a.toRawUTF8(), &first) == 0 && stat (b.toRawUTF8(), &second) == 0
+            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+
+    // Written where it does not look (another XDG_CONFIG_HOME than its own), the timer would
+    // never come.
+    juce::String readsTimer (Bus& bus, const juce::File& timerFile)
+    {
+        const auto read = readUnit (bus, ReminderUnits::timerName);
+
+        if (! read.has_value())
+            return "the systemd user instance did not say whether it read it (" + bus.lastError + ")";
+
+        if (read->first != "loaded" || ! sameFile (read->second, timerFile.getFullPathName()))
+            return "the systemd user instance does not read " + timerFile.getFullPathName();
+
+        return {};
+    }
+}
+
 namespace UserManager
 {
+    juce::String readsTimer (const juce::File& timerFile, const std::atomic<bool>& stop)
+    {
+        Bus bus (stop);
+        return ::readsTimer (bus, timerFile);
+    }
+
     bool isRunning (const std::atomic<bool>& stop)
     {
         Bus bus (stop);
@@ -99,20 +178,26 @@ namespace UserManager
         return read && hasOwner != 0;
     }
 
-    bool reload (bool timerOn, const std::atomic<bool>& stop)
+    juce::String reload (bool timerOn, const juce::File& timerFile, const std::atomic<bool>& stop)
     {
         Bus bus (stop);
 
         if (! bus.succeeds (bus.call (manager, path, interface, "Reload", "")))
-            return false;
+            return "the systemd user instance did not read it (" + bus.lastError + ")";
 
         // Stopping a timer it never had is no failure.
         if (! timerOn)
         {
             bus.succeeds (bus.call (manager, path, interface, "StopUnit", "ss", ReminderUnits::timerName, "replace"));
-            return true;
+            return {};
         }
 
-        return bus.succeeds (bus.call (manager, path, interface, "RestartUnit", "ss", ReminderUnits::timerName, "replace"));
+        if (const auto notRead = readsTimer (bus, timerFile); notRead.isNotEmpty())
+            return notRead;
+
+        if (! bus.succeeds (bus.call (manager, path, interface, "RestartUnit", "ss", ReminderUnits::timerName, "replace")))
+            return "the systemd user instance did not start it (" + bus.lastError + ")";
+
+        return {};
     }
 }

@@ -64,11 +64,13 @@ RoutineComponent::RoutineComponent (NotificationQuiet& quietToUse, DailyReminder
     addAndMakeVisible (reminderNote);
 
     reminder.addChangeListener (this);
+    quiet.addChangeListener (this);
     showNotes();
 }
 
 RoutineComponent::~RoutineComponent()
 {
+    quiet.removeChangeListener (this);
     reminder.removeChangeListener (this);
 }
 
@@ -111,13 +113,14 @@ void RoutineComponent::reminderChanged()
 
 void RoutineComponent::showNotes()
 {
-    quietNote.setText (quietBox.getToggleState() && ! quiet.hasAWay() ? noQuietText : "", juce::dontSendNotification);
+    quietNote.setText (quietText (quiet.getWay()), juce::dontSendNotification);
 
     const auto& set = reminder.get();
     juce::String note;
 
-    if (reminder.getUnitError().isNotEmpty())
-        note = "The reminder could not be set: " + reminder.getUnitError() + ".";
+    if (const auto error = reminder.getUnitError().isNotEmpty() ? reminder.getUnitError() : reminder.getManagerError();
+        error.isNotEmpty())
+        note = "The reminder could not be set: " + error + ".";
     else if (set.isOn() && reminder.hasUserManager() == false)
         note = noManagerText;
     else if (set.isOn())
@@ -126,6 +129,14 @@ void RoutineComponent::showNotes()
         note = "Tick a day for the reminder.";
 
     reminderNote.setText (note, juce::dontSendNotification);
+}
+
+juce::String RoutineComponent::quietText (std::optional<QuietWay> way)
+{
+    if (! way.has_value())
+        return {};
+
+    return *way == QuietWay::none ? juce::String (noQuietText) : "Quiet through " + quietWayName (*way);
 }
 
 void RoutineComponent::resized()

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "access/FocusRing.h"
+#include "quiet/QuietWay.h"
 
 class DailyReminder;
 class NotificationQuiet;
@@ -20,6 +21,10 @@ public:
 
     static constexpr auto noQuietText = "This desktop has no do-not-disturb that Kalmora knows of: notifications will still show.";
     static constexpr auto noManagerText = "Reminders need a systemd user instance, and none runs now: it comes once one does.";
+
+    // What the note under the quiet option says: the way notifications are silenced here, or
+    // that there is none; nothing until it is known.
+    static juce::String quietText (std::optional<QuietWay>);
 
     // For tests.
     juce::ToggleButton& getQuietBox() noexcept      { return quietBox; }

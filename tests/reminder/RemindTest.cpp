@@ -9,6 +9,7 @@
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "support/PrivateBus.h"
+#include "support/UserManagerMock.h"
 #include <fstream>
 
 namespace
@@ -172,7 +173,7 @@ TEST_F (RemindToSit, NoReminderOnADaySatOrBeingSatOrNotSetFor)
               journal.replaceWithText (juce::String (JournalLine::header) + "\n" + JournalLine::format (sat) + "\n", false, false, "\n");
           },
           [&] { journal.deleteFile(); } },
-        { "a sitting under way", [&] { lock.setHeld (true); }, [&] { lock.setHeld (false); } },
+        { "a sitting under way", [&] { lock.setSitting (true); }, [&] { lock.setSitting (false); } },
         { "a reminder for tomorrow only", [&] { setReminder ("07:30", juce::String (weekday % 7 + 1)); },
           [&] { setReminder ("07:30", ""); } },
         { "no reminder set", [&] { setReminder ("", ""); }, [&] { setReminder ("07:30", ""); } },
@@ -209,14 +210,7 @@ class ReminderTimerOfTheProgram : public RealProgram
 protected:
     void startManager()
     {
-        ASSERT_TRUE (session.startMock ({ manager, "/org/freedesktop/systemd1", managerInterface }, manager));
-
-        // Arguments in GVariant's text form, as gdbus reads them.
-        for (auto [method, in, out, code] : { std::tuple { "'Reload'", "''", "''", "''" },
-                                              std::tuple { "'RestartUnit'", "'ss'", "'o'", "\"ret = '/org/freedesktop/systemd1/job/1'\"" },
-                                              std::tuple { "'StopUnit'", "'ss'", "'o'", "\"ret = '/org/freedesktop/systemd1/job/2'\"" } })
-            ASSERT_EQ (managerCall ({ "org.freedesktop.DBus.Mock.AddMethod", juce::String ("'") + managerInterface + "'",
-                                      method, in, out, code }).trim(), "()");
+        ASSERT_TRUE (startUserManagerMock (session, home.getChildFile (".config").getFullPathName()));
     }
 
     juce::String managerCall (const juce::StringArray& methodAndArguments) const
@@ -242,7 +236,8 @@ protected:
         const auto window = startShowing ({}, environment);
         ASSERT_NE (window, 0u);
         EXPECT_TRUE (eventually (settled)) << time << " " << days;
-        juce::Thread::sleep (500);
+
+        // What it tells the instance at the start is told by the time it has quit.
         quit (window);
     }
 
@@ -269,9 +264,12 @@ TEST_F (ReminderTimerOfTheProgram, BroughtInLineAtEachStartAndARunningInstanceTo
     EXPECT_TRUE (told.contains ("'RestartUnit', [<'kalmora-reminder.timer'>, <'replace'>]")) << told;
     EXPECT_LT (told.indexOf ("'Reload'"), told.indexOf ("'RestartUnit'")) << "read again before it is started anew";
 
-    // Nothing changed: nothing to tell.
+    // Nothing changed: nothing to tell, and only a look that it still reads the timer there.
     startWith ("08:00", "1,2,3,4,5", [] { return true; });
-    EXPECT_EQ (managerCalls(), told);
+    const auto after = managerCalls();
+    EXPECT_EQ (after.indexOf (told.length() - 3, "'Reload'"), -1) << after;
+    EXPECT_EQ (after.indexOf (told.length() - 3, "'RestartUnit'"), -1) << after;
+    EXPECT_NE (after.indexOf (told.length() - 3, "'LoadUnit'"), -1) << "looked: " << after;
 
     startWith ("", "1,2,3,4,5", [this] { return managerCalls().contains ("'StopUnit'"); });
     EXPECT_FALSE (units().getChildFile (ReminderUnits::timerName).exists());

@@ -6,21 +6,23 @@
 #include "reminder/DailyReminder.h"
 #include "routine/RoutineComponent.h"
 #include "support/MessageLoop.h"
+#include "support/UserManagerMock.h"
 
 namespace
 {
-    // The session bus of this process, pointed at nothing while it lives: no user instance.
-    struct NoSessionBus
+    // The session bus of this process, pointed elsewhere while it lives: by default at nothing,
+    // so no user instance or notification server answers.
+    struct SessionBusAt
     {
-        NoSessionBus()
+        explicit SessionBusAt (const juce::String& address = "unix:path=/nonexistent/kalmora-test-bus")
         {
             if (const auto* was = getenv ("DBUS_SESSION_BUS_ADDRESS"))
                 before = was;
 
-            setenv ("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kalmora-test-bus", 1);
+            setenv ("DBUS_SESSION_BUS_ADDRESS", address.toRawUTF8(), 1);
         }
 
-        ~NoSessionBus()
+        ~SessionBusAt()
         {
             if (before.has_value())
                 setenv ("DBUS_SESSION_BUS_ADDRESS", before->c_str(), 1);
@@ -34,9 +36,10 @@ namespace
     class RoutineWindowControls : public ::testing::Test
     {
     protected:
-        std::unique_ptr<RoutineComponent> open (QuietWay way)
+        // No notification server answers here: the way is the desktop's, by its names.
+        std::unique_ptr<RoutineComponent> open (const char* currentDesktops = "")
         {
-            quiet = std::make_unique<NotificationQuiet> (settings, way, scratch.getChildFile ("note"));
+            quiet = std::make_unique<NotificationQuiet> (settings, currentDesktops, scratch.getChildFile ("note"));
             reminder = std::make_unique<DailyReminder> (settings, units, juce::File ("/bin/true"));
             auto component = std::make_unique<RoutineComponent> (*quiet, *reminder);
             component->setSize (460, 180);
@@ -52,7 +55,7 @@ namespace
             scratch.deleteRecursively();
         }
 
-        NoSessionBus noBus;
+        SessionBusAt noBus;
         const juce::File scratch = juce::File::createTempFile ("kalmora-routine");
         const juce::File units = scratch.getChildFile ("systemd/user");
         juce::PropertySet settings;
@@ -61,31 +64,32 @@ namespace
     };
 }
 
-TEST_F (RoutineWindowControls, TheQuietOptionIsWrittenAndSaysSoWhereNothingCanSilence)
+TEST_F (RoutineWindowControls, TheQuietOptionIsWrittenAndTheWindowSaysWhichWayOrThatThereIsNone)
 {
-    for (auto way : { QuietWay::none, QuietWay::plasma })
+    for (auto [desktops, said] : { std::pair { "", RoutineComponent::noQuietText },
+                                   std::pair { "KDE", "Quiet through Plasma" } })
     {
         settings.clear();
-        auto window = open (way);
+        auto window = open (desktops);
         auto& box = window->getQuietBox();
         EXPECT_FALSE (box.getToggleState()) << "off until asked for";
-        EXPECT_EQ (window->getQuietNote().getText(), "");
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return window->getQuietNote().getText() == said; }))
+            << desktops << ": " << window->getQuietNote().getText();
 
         box.triggerClick();
         MessageLoop::runUntil ([&] { return box.getToggleState(); });
         EXPECT_EQ (settings.getValue (NotificationQuiet::optionKey), "1");
-        EXPECT_EQ (window->getQuietNote().getText(), way == QuietWay::none ? RoutineComponent::noQuietText : "");
 
         box.triggerClick();
         MessageLoop::runUntil ([&] { return ! box.getToggleState(); });
         EXPECT_EQ (settings.getValue (NotificationQuiet::optionKey), "0");
-        EXPECT_EQ (window->getQuietNote().getText(), "");
+        EXPECT_EQ (window->getQuietNote().getText(), said);
     }
 }
 
 TEST_F (RoutineWindowControls, TheReminderFollowsItsControlsAndAHalfTypedTimeLeavesTheLastGoodOne)
 {
-    auto window = open (QuietWay::none);
+    auto window = open();
     auto& box = window->getReminderBox();
     auto& time = window->getTimeEditor();
     EXPECT_FALSE (box.getToggleState());
@@ -141,9 +145,48 @@ TEST_F (RoutineWindowControls, TheReminderFollowsItsControlsAndAHalfTypedTimeLea
     box.triggerClick();
     MessageLoop::run (50);
     window.reset();
-    window = open (QuietWay::none);
+    window = open();
     EXPECT_TRUE (window->getReminderBox().getToggleState());
     EXPECT_EQ (window->getTimeEditor().getText(), "06:15");
     EXPECT_TRUE (window->getDayBox (3).getToggleState());
     EXPECT_FALSE (window->getDayBox (1).getToggleState());
+}
+
+// A user instance that does not take the units (it refuses, or reads its units from another
+// config folder than the one they were written to) leaves a reminder that would never come:
+// the window says so. The folders it reads are the ones systemd itself names for its
+// environment; python-dbusmock stands in for the instance on a private bus.
+TEST_F (RoutineWindowControls, AReminderTheUserInstanceDoesNotTakeIsSaidNotToBeSet)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String configHome, refuse, said;
+    };
+
+    const auto timerPath = timer().getFullPathName();
+    const Case cases[] = {
+        { "one reading another config folder", scratch.getChildFile ("elsewhere").getFullPathName(), {},
+          "The reminder could not be set: the systemd user instance does not read " + timerPath + "." },
+        { "one that refuses", scratch.getFullPathName(), "Reload",
+          "The reminder could not be set: the systemd user instance did not read it (Access denied)." },
+        { "one that takes it", scratch.getFullPathName(), {}, "Next reminders: 07:30, every day." },
+    };
+
+    for (const auto& c : cases)
+    {
+        PrivateBus session;
+        ASSERT_TRUE (startUserManagerMock (session, c.configHome, c.refuse));
+        SessionBusAt onIt (session.getAddress());
+        settings.clear();
+        timer().deleteFile();
+
+        auto window = open();
+        window->getReminderBox().triggerClick();
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return window->getReminderNote().getText() == c.said; }, 10000))
+            << c.what << ": " << window->getReminderNote().getText();
+        window.reset();
+        reminder.reset();
+        quiet.reset();
+    }
 }
