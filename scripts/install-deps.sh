@@ -56,9 +56,11 @@ test_packages=(
     # private buses with a mock logind and portal for the sleep tests, and the GTK portal that
     # most desktops install, which answers with nothing behind it outside GNOME
     dbus-bin python3-dbusmock xdg-desktop-portal xdg-desktop-portal-gtk
-    # notifications quiet while sitting: GNOME's settings store with its schemas and tool,
-    # and Xfce's settings daemon with its tool (whose library Debian 13 only recommends)
-    dconf-service dconf-gsettings-backend gsettings-desktop-schemas libglib2.0-bin xfconf libxfconf-0-3
+    # notifications quiet while sitting: GNOME's settings store with its schemas and tools,
+    # Xfce's settings daemon with its tool (whose library Debian 13 only recommends), and the
+    # notification servers of Xfce, MATE and tiling desktops, which the tests run for real
+    dconf-service dconf-gsettings-backend dconf-cli gsettings-desktop-schemas libglib2.0-bin xfconf libxfconf-0-3
+    xfce4-notifyd mate-notification-daemon dunst
     # systemd-analyze, which checks the reminder's timer and service as systemd reads them (a
     # minimal Debian 12 has no systemd at all)
     systemd

@@ -10,22 +10,72 @@
 #include "support/Fixtures.h"
 #include "support/PrivateBus.h"
 #include "support/UserManagerMock.h"
+#include <csignal>
 #include <fstream>
 
 namespace
 {
     constexpr auto notifications = "org.freedesktop.Notifications";
+
+    // A process's environment, a variable a line (the file tells no size, so it is read to
+    // its end).
+    juce::String environmentOf (const juce::String& pid)
+    {
+        std::ifstream environment (("/proc/" + pid + "/environ").toStdString());
+        std::string variables ((std::istreambuf_iterator<char> (environment)), std::istreambuf_iterator<char>());
+        std::replace (variables.begin(), variables.end(), '\0', '\n');
+        return "\n" + juce::String (variables);
+    }
 }
 
-class RemindToSit : public RealProgram
+// What reminding starts: the windows and the processes of Kalmora started in this test's home,
+// found on the display and in /proc (the one the button opens is in a session of its own, no
+// child of ours), and ended with the test.
+class Reminding : public RealProgram
 {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        RealProgram::SetUp();
-        ASSERT_TRUE (session.startMock ({ "--template", "notification_daemon" }, notifications));
-        setReminder ("07:30", "");
-        writeSettings (durations (0, 600));
+        for (auto pid : kalmorasOfThisHome())
+            ::kill (pid, SIGKILL);
+
+        RealProgram::TearDown();
+    }
+
+    bool ofThisHome (const juce::String& pid) const
+    {
+        return pid.isNotEmpty() && environmentOf (pid).contains ("\nHOME=" + home.getFullPathName() + "\n");
+    }
+
+    // Every Kalmora process started in this home, reminders included.
+    juce::Array<int> kalmorasOfThisHome() const
+    {
+        juce::Array<int> found;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            const auto pid = entry.getFile().getFileName();
+
+            if (pid.containsOnly ("0123456789") && juce::File ("/proc/" + pid + "/exe").getLinkedTarget() == juce::File (KALMORA_APP_PATH)
+                 && ofThisHome (pid))
+                found.add (pid.getIntValue());
+        }
+
+        return found;
+    }
+
+    // Kalmora's main windows shown on the display, started in this home.
+    juce::StringArray mainWindowsOfThisHome() const
+    {
+        juce::StringArray ours;
+        juce::StringArray found;
+        found.addLines (TestDisplay::run ({ "xdotool", "search", "--onlyvisible", "--name", "^Kalmora$" }).trim());
+
+        for (auto& window : found)
+            if (window.isNotEmpty() && ofThisHome (TestDisplay::run ({ "xdotool", "getwindowpid", window }).trim()))
+                ours.add (window);
+
+        return ours;
     }
 
     void setReminder (const juce::String& time, const juce::String& days) const
@@ -34,6 +84,18 @@ protected:
         practice.set ("reminderTime", time);
         practice.set ("reminderDays", days);
         ASSERT_TRUE (SettingsDocument::write (home.getChildFile (".Kalmora/Practice.settings"), practice));
+    }
+};
+
+class RemindToSit : public Reminding
+{
+protected:
+    void SetUp() override
+    {
+        RealProgram::SetUp();
+        ASSERT_TRUE (session.startMock ({ "--template", "notification_daemon" }, notifications));
+        setReminder ("07:30", "");
+        writeSettings (durations (0, 600));
     }
 
     juce::StringPairArray onTheBus() const
@@ -76,38 +138,6 @@ protected:
         mock ({ "org.freedesktop.DBus.Mock.EmitSignal", notifications, signal, signature, arguments });
     }
 
-    // Kalmora's main windows on the display started in this test's home (the one the button
-    // opens is not a child of ours).
-    juce::StringArray mainWindowsOfThisHome() const
-    {
-        juce::StringArray ours;
-        juce::StringArray found;
-        found.addLines (TestDisplay::run ({ "xdotool", "search", "--onlyvisible", "--name", "^Kalmora$" }).trim());
-
-        for (auto& window : found)
-        {
-            const auto pid = TestDisplay::run ({ "xdotool", "getwindowpid", window }).trim();
-            // Its variables, one a line (the file tells no size, so it is read to its end).
-            std::ifstream environment (("/proc/" + pid + "/environ").toStdString());
-            std::string variables ((std::istreambuf_iterator<char> (environment)), std::istreambuf_iterator<char>());
-            std::replace (variables.begin(), variables.end(), '\0', '\n');
-
-            if (pid.isNotEmpty() && ("\n" + juce::String (variables)).contains ("\nHOME=" + home.getFullPathName() + "\n"))
-                ours.add (window);
-        }
-
-        ours.removeEmptyStrings();
-        return ours;
-    }
-
-    void closeWindows() const
-    {
-        for (auto& window : mainWindowsOfThisHome())
-            TestDisplay::requestClose ((unsigned long) window.getLargeIntValue());
-
-        EXPECT_TRUE (eventually ([this] { return mainWindowsOfThisHome().isEmpty(); }));
-    }
-
     PrivateBus session;
 };
 
@@ -117,25 +147,30 @@ TEST_F (RemindToSit, ShowsTheReminderWhoseButtonOpensKalmoraOrBringsForwardTheOn
     ASSERT_TRUE (eventually ([this] { return notifyCount() == 1; })) << "no notification was shown";
     const auto calls = notifyCalls();
     EXPECT_TRUE (calls.contains ("'Time to sit'")) << calls;
-    EXPECT_TRUE (calls.contains ("'07:30'") || calls.contains ("07:30")) << calls;
-    EXPECT_TRUE (calls.contains ("'open', 'Open Kalmora'")) << "a button: " << calls;
+    EXPECT_TRUE (calls.contains ("07:30")) << calls;
+    // One button: the click on the notification itself unlabelled, so no server draws two.
+    EXPECT_TRUE (calls.contains ("['default', '', 'open', 'Open Kalmora']")) << calls;
     EXPECT_TRUE (calls.contains ("'desktop-entry': <'kalmora'>")) << calls;
+    EXPECT_TRUE (calls.contains ("<0>])")) << "kept until answered: " << calls;
     EXPECT_FALSE (reminding->waitForExit (1000).has_value()) << "it waits for the button";
-    EXPECT_TRUE (mainWindowsOfThisHome().isEmpty());
+    EXPECT_TRUE (kalmorasOfThisHome().size() == 1) << "nothing opened yet";
 
     emit ("ActionInvoked", "us", "[<uint32 1>, <'open'>]");
     EXPECT_EQ (reminding->waitForExit (10000), std::optional<int> (0));
     ASSERT_TRUE (eventually ([this] { return mainWindowsOfThisHome().size() == 1; }, 15000)) << "Kalmora opened";
 
-    // Again, with that Kalmora still open: the button brings it forward, and opens no other.
+    // Again, with that Kalmora still open but hidden: the click on the notification shows it
+    // again, and opens no other.
+    const auto opened = (unsigned long) mainWindowsOfThisHome()[0].getLargeIntValue();
+    TestDisplay::run ({ "xdotool", "windowunmap", "--sync", juce::String (opened) });
+    ASSERT_TRUE (mainWindowsOfThisHome().isEmpty());
     reminding = remind();
     ASSERT_TRUE (eventually ([this] { return notifyCount() == 2; }));
     emit ("ActionInvoked", "us", "[<uint32 2>, <'default'>]");
     EXPECT_EQ (reminding->waitForExit (10000), std::optional<int> (0));
-    juce::Thread::sleep (2000);
-    EXPECT_EQ (mainWindowsOfThisHome().size(), 1) << "brought forward, not opened twice";
-
-    closeWindows();
+    EXPECT_TRUE (eventually ([&] { return mainWindowsOfThisHome() == juce::StringArray (juce::String (opened)); }))
+        << "brought forward";
+    EXPECT_EQ (kalmorasOfThisHome().size(), 1) << "not opened twice";
 }
 
 TEST_F (RemindToSit, ClosedWithoutTheButtonItOpensNothing)
@@ -144,10 +179,10 @@ TEST_F (RemindToSit, ClosedWithoutTheButtonItOpensNothing)
     ASSERT_TRUE (eventually ([this] { return notifyCalls().isNotEmpty(); }));
     emit ("NotificationClosed", "uu", "[<uint32 1>, <uint32 2>]");
     EXPECT_EQ (reminding->waitForExit (10000), std::optional<int> (0));
-    juce::Thread::sleep (1500);
-    EXPECT_TRUE (mainWindowsOfThisHome().isEmpty());
-}
 
+    // A Kalmora it opened would be running by the time it exits.
+    EXPECT_TRUE (kalmorasOfThisHome().isEmpty());
+}
 TEST_F (RemindToSit, NoReminderOnADaySatOrBeingSatOrNotSetFor)
 {
     const auto weekday = (juce::Time::getCurrentTime().getDayOfWeek() + 6) % 7 + 1;
@@ -200,6 +235,125 @@ TEST_F (RemindToSit, WithNoNotificationServerItSaysSoAndFails)
     environment.set ("DBUS_SESSION_BUS_ADDRESS", empty.getAddress());
     auto reminding = start ({ "--remind" }, environment);
     EXPECT_EQ (reminding->waitForExit (15000), std::optional<int> (1));
+}
+
+// The reminder as Xfce's own server (xfce4-notifyd, with xfconfd) shows it, started as a
+// systemd user instance starts the service the program wrote: only the variables a user
+// instance gives its services (no display: this session never told it of one), in the
+// service's working directory. Its one button, clicked on the screen, opens Kalmora there.
+class RemindOnXfce : public Reminding
+{
+protected:
+    void SetUp() override
+    {
+        RealProgram::SetUp();
+        ASSERT_TRUE (session.addInstalledService ("org.xfce.Xfconf"));
+        ASSERT_TRUE (session.addInstalledService (notifications, "org.xfce.xfce4-notifyd.Notifications"))
+            << "xfce4-notifyd is not installed (scripts/install-deps.sh installs it)";
+        setReminder ("07:30", "");
+        writeSettings (durations (0, 600));
+    }
+
+    juce::StringPairArray storeEnvironment() const
+    {
+        juce::StringPairArray environment;
+        environment.set ("XDG_CONFIG_HOME", configHome.getFullPathName());
+        return environment;
+    }
+
+    juce::String run (const juce::StringArray& command) const
+    {
+        juce::StringArray line { "env", "DBUS_SESSION_BUS_ADDRESS=" + session.getAddress(),
+                                 "XDG_CONFIG_HOME=" + configHome.getFullPathName() };
+        line.addArray (command);
+        return TestDisplay::run (line);
+    }
+
+    // The server's banners on the screen, as window ids.
+    juce::StringArray banners() const
+    {
+        const auto server = session.ownerProcess (notifications);
+        auto found = server > 0 ? juce::StringArray::fromLines (TestDisplay::run ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String (server) }))
+                                : juce::StringArray();
+        found.removeEmptyStrings();
+        return found;
+    }
+
+    // The program's service, started the way its unit says.
+    std::unique_ptr<AppProcess> startAsTheUserInstanceWould() const
+    {
+        juce::StringArray lines;
+        lines.addLines (home.getChildFile (".config/systemd/user").getChildFile (ReminderUnits::serviceName).loadFileAsString());
+        juce::String command, folder;
+
+        for (auto& line : lines)
+        {
+            if (line.startsWith ("ExecStart="))
+                command = line.fromFirstOccurrenceOf ("=", false, false);
+
+            if (line.startsWith ("WorkingDirectory="))
+                folder = line.fromFirstOccurrenceOf ("=", false, false).replace ("%%", "%");
+        }
+
+        EXPECT_TRUE (command.startsWith ("\"")) << command;
+        EXPECT_TRUE (folder.isNotEmpty());
+
+        AppProcess::Options options;
+        options.program = command.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false).replace ("%%", "%");
+        options.arguments = juce::StringArray::fromTokens (command.fromLastOccurrenceOf ("\"", false, false).trim(), " ", {});
+        options.workingDirectory = juce::File (folder);
+        options.home = home;
+
+        // What a user instance gives its services; for the sound server that a desktop's
+        // runtime folder leads to, the test's own JACK server; and no system bus.
+        options.launcher = { "/usr/bin/env", "-i", "HOME=" + home.getFullPathName(), "USER=kalmora", "LOGNAME=kalmora",
+                             "SHELL=/bin/sh", "PATH=/usr/local/bin:/usr/bin:/bin", "XDG_RUNTIME_DIR=" + root.getFullPathName(),
+                             "DBUS_SESSION_BUS_ADDRESS=" + session.getAddress(),
+                             "DBUS_SYSTEM_BUS_ADDRESS=" + juce::SystemStats::getEnvironmentVariable ("DBUS_SYSTEM_BUS_ADDRESS", {}),
+                             "ALSA_CONFIG_PATH=" + juce::SystemStats::getEnvironmentVariable ("ALSA_CONFIG_PATH", {}) };
+
+        for (auto* sound : { "JACK_DEFAULT_SERVER", "JACK_NO_AUDIO_RESERVATION" })
+            if (const auto* value = std::getenv (sound))
+                options.launcher.add (juce::String (sound) + "=" + value);
+        return std::make_unique<AppProcess> (options);
+    }
+
+    const juce::File configHome = [this] { auto f = root.getChildFile ("config"); f.createDirectory(); return f; }();
+    PrivateBus session { storeEnvironment() };
+};
+
+TEST_F (RemindOnXfce, StaysPastTheServersTimeOutAndItsOneButtonOpensKalmoraWithoutADisplayOfItsOwn)
+{
+    // The program writes its units as a person's start does.
+    const auto window = startShowing();
+    ASSERT_NE (window, 0u);
+    quit (window);
+
+    // A server's own time-out of a second, so that staying is seen at once.
+    run ({ "xfconf-query", "-c", "xfce4-notifyd", "-p", "/expire-timeout", "-n", "-t", "int", "-s", "1" });
+    ASSERT_EQ (run ({ "xfconf-query", "-c", "xfce4-notifyd", "-p", "/expire-timeout" }).trim(), "1");
+
+    auto reminding = startAsTheUserInstanceWould();
+    ASSERT_TRUE (eventually ([&] { return banners().size() == 1; }, 10000)) << "no reminder was drawn";
+    const auto reminder = banners()[0];
+
+    // One of the server's own length, sent after the reminder, goes first.
+    run ({ "gdbus", "call", "--session", "--dest", notifications, "--object-path", "/org/freedesktop/Notifications",
+           "--method", "org.freedesktop.Notifications.Notify", "--", "test", "0", "''", "'Goes'", "''", "[]", "{}", "-1" });
+    ASSERT_TRUE (eventually ([&] { return banners().size() == 2; }));
+    EXPECT_TRUE (eventually ([&] { return banners().size() == 1; }, 10000)) << "the server's time-out never came";
+    EXPECT_EQ (banners(), juce::StringArray (reminder)) << "the reminder went with the server's time-out";
+    EXPECT_FALSE (reminding->waitForExit (0).has_value()) << "it waits for the button";
+
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("KALMORA_TEST_SCREENSHOTS", {}); folder.isNotEmpty())
+        juce::PNGImageFormat().writeImageToStream (TestDisplay::screenshot(),
+                                                   *juce::File (folder).getChildFile ("reminder-xfce.png").createOutputStream());
+
+    // Its button, at the foot of the banner on its right.
+    const auto frame = TestDisplay::geometry ((unsigned long) reminder.getLargeIntValue());
+    TestDisplay::click (frame.getRight() - 70, frame.getBottom() - 32);
+    EXPECT_EQ (reminding->waitForExit (10000), std::optional<int> (0));
+    EXPECT_TRUE (eventually ([this] { return mainWindowsOfThisHome().size() == 1; }, 15000)) << "Kalmora did not open";
 }
 
 // The reminder's timer kept in line with Practice.settings at each start, a hand edit

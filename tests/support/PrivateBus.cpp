@@ -97,9 +97,10 @@ void PrivateBus::addService (const juce::String& serviceName, const juce::String
     call ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig");
 }
 
-bool PrivateBus::addInstalledService (const juce::String& serviceName)
+bool PrivateBus::addInstalledService (const juce::String& serviceName, const juce::String& serviceFile)
 {
-    const auto installed = juce::File ("/usr/share/dbus-1/services").getChildFile (serviceName + ".service");
+    const auto installed = juce::File ("/usr/share/dbus-1/services")
+                               .getChildFile ((serviceFile.isNotEmpty() ? serviceFile : serviceName) + ".service");
     juce::StringArray lines;
     lines.addLines (installed.loadFileAsString());
 
@@ -149,4 +150,18 @@ juce::String PrivateBus::call (const juce::String& service, const juce::String& 
     auto output = send.readAllProcessOutput();
     send.waitForProcessToFinish (5000);
     return output;
+}
+
+int PrivateBus::ownerProcess (const juce::String& serviceName) const
+{
+    juce::ChildProcess send;
+
+    if (! send.start (juce::StringArray { "dbus-send", "--bus=" + getAddress(), "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                                          "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                          "string:" + serviceName }))
+        return 0;
+
+    const auto reply = send.readAllProcessOutput().trim();
+    send.waitForProcessToFinish (5000);
+    return send.getExitCode() == 0 ? reply.fromLastOccurrenceOf (" ", false, false).getIntValue() : 0;
 }

@@ -27,9 +27,13 @@ public:
     // desktop's bus would.
     void addService (const juce::String& serviceName, const juce::String& executable);
 
-    // The same for a service the machine has installed, as its own service file starts it;
-    // false if it is not installed.
-    bool addInstalledService (const juce::String& serviceName);
+    // The same for a service the machine has installed, as its own service file starts it
+    // (named after the service, unless named here: dunst's is org.knopwob.dunst); false if it
+    // is not installed.
+    bool addInstalledService (const juce::String& serviceName, const juce::String& serviceFile = {});
+
+    // The process that owns this name on the bus, or 0.
+    int ownerProcess (const juce::String& serviceName) const;
 
     // dbus-send's printed reply to a method call without arguments, or an empty text.
     juce::String call (const juce::String& service, const juce::String& path, const juce::String& method) const;
