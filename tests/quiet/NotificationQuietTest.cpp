@@ -408,11 +408,13 @@ TEST_P (BannersWhileSitting, NoBannerDuringTheSittingAndOneAfterIt)
     // No banner has no moment of its own: given several times what the first one took.
     juce::Thread::sleep (juce::jmax (1000, 4 * drawnWithinMs));
     EXPECT_EQ (banners(), 0) << "a banner was drawn during the sitting";
+    TestDisplay::keepScreenshot (juce::String ("during-") + desktop.name);
 
     toggle (window, false);
     ASSERT_TRUE (eventually ([&] { return silenced() == false; }));
     ASSERT_NE (notify ("After the sitting"), 0u);
     EXPECT_TRUE (eventually ([&] { return banners() > 0; }, 8000)) << "no banner after the sitting";
+    TestDisplay::keepScreenshot (juce::String ("after-") + desktop.name);
     quit (window);
 }
 

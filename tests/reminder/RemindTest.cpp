@@ -345,9 +345,7 @@ TEST_F (RemindOnXfce, StaysPastTheServersTimeOutAndItsOneButtonOpensKalmoraWitho
     EXPECT_EQ (banners(), juce::StringArray (reminder)) << "the reminder went with the server's time-out";
     EXPECT_FALSE (reminding->waitForExit (0).has_value()) << "it waits for the button";
 
-    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("KALMORA_TEST_SCREENSHOTS", {}); folder.isNotEmpty())
-        juce::PNGImageFormat().writeImageToStream (TestDisplay::screenshot(),
-                                                   *juce::File (folder).getChildFile ("reminder-xfce.png").createOutputStream());
+    TestDisplay::keepScreenshot ("reminder-Xfce");
 
     // Its button, at the foot of the banner on its right.
     const auto frame = TestDisplay::geometry ((unsigned long) reminder.getLargeIntValue());

@@ -115,3 +115,17 @@ juce::Image TestDisplay::screenshot (juce::Rectangle<int> area)
     const auto screen = screenshot();
     return screen.isValid() ? screen.getClippedImage (area).createCopy() : juce::Image();
 }
+
+void TestDisplay::keepScreenshot (const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("KALMORA_TEST_SCREENSHOTS", {});
+
+    if (folder.isEmpty())
+        return;
+
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.deleteFile();
+
+    if (auto stream = file.createOutputStream())
+        juce::PNGImageFormat().writeImageToStream (screenshot(), *stream);
+}

@@ -27,4 +27,8 @@ namespace TestDisplay
 
     juce::Image screenshot();
     juce::Image screenshot (juce::Rectangle<int> area);
+
+    // The screen as it is now, kept as NAME.png in the folder KALMORA_TEST_SCREENSHOTS names,
+    // for a person to look at; nothing when it names none.
+    void keepScreenshot (const juce::String& name);
 }
