@@ -1,4 +1,9 @@
 #include "sitting/Sitting.h"
+#include "audio/AlarmPlayer.h"
+#include "countdown/Countdown.h"
+#include "journal/Journal.h"
+#include "plan/SittingPlan.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 Sitting::Sitting (const CountdownState& countdownToFollow, AlarmPlayer& playerToUse, const SittingPlan& planToRun,
                   Journal& journalToUse, std::vector<WhileSitting*> heldWhileRunning)

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
-#include "audio/AlarmPlayer.h"
+#include <juce_core/juce_core.h>
 #include "bells/Bells.h"
-#include "countdown/Countdown.h"
 #include "common/WhileSitting.h"
-#include "journal/Journal.h"
-#include "plan/SittingPlan.h"
+
+class AlarmPlayer;
+class Journal;
+class SittingPlan;
+struct CountdownState;
 
 // The sitting that runs, told each step of the countdown by the timer panel that owns it: it
 // rings its bells and readies the player for the next, records it in the journal, holds what

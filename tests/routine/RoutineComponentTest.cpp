@@ -66,15 +66,37 @@ namespace
 
 TEST_F (RoutineWindowControls, TheQuietOptionIsWrittenAndTheWindowSaysWhichWayOrThatThereIsNone)
 {
-    for (auto [desktops, said] : { std::pair { "", RoutineComponent::noQuietText },
-                                   std::pair { "KDE", "Quiet through Plasma" } })
+    struct Case
     {
+        const char* desktops;
+        bool plasmaServer;   // python-dbusmock's stand-in for Plasma's answers on the bus
+        juce::String said;
+    };
+
+    const Case cases[] = {
+        { "",     false, RoutineComponent::noQuietText },
+        { "KDE",  false, "Quiet through Plasma" },
+        // The server that answers decides, whatever the desktop's name.
+        { "XFCE", true,  "Quiet through Plasma" },
+    };
+
+    for (const auto& c : cases)
+    {
+        PrivateBus session;
+
+        if (c.plasmaServer)
+        {
+            ASSERT_TRUE (session.startMock ({ "--template", KALMORA_TEST_SUPPORT_DIR "/mock_plasma_notifications.py" },
+                                            "org.freedesktop.Notifications"));
+        }
+
+        SessionBusAt onIt (c.plasmaServer ? session.getAddress() : juce::String ("unix:path=/nonexistent/kalmora-test-bus"));
         settings.clear();
-        auto window = open (desktops);
+        auto window = open (c.desktops);
         auto& box = window->getQuietBox();
         EXPECT_FALSE (box.getToggleState()) << "off until asked for";
-        EXPECT_TRUE (MessageLoop::runUntil ([&] { return window->getQuietNote().getText() == said; }))
-            << desktops << ": " << window->getQuietNote().getText();
+        EXPECT_TRUE (MessageLoop::runUntil ([&] { return window->getQuietNote().getText() == c.said; }))
+            << c.desktops << ": " << window->getQuietNote().getText();
 
         box.triggerClick();
         MessageLoop::runUntil ([&] { return box.getToggleState(); });
@@ -83,7 +105,10 @@ TEST_F (RoutineWindowControls, TheQuietOptionIsWrittenAndTheWindowSaysWhichWayOr
         box.triggerClick();
         MessageLoop::runUntil ([&] { return ! box.getToggleState(); });
         EXPECT_EQ (settings.getValue (NotificationQuiet::optionKey), "0");
-        EXPECT_EQ (window->getQuietNote().getText(), said);
+        EXPECT_EQ (window->getQuietNote().getText(), c.said);
+        window.reset();
+        quiet.reset();
+        reminder.reset();
     }
 }
 
