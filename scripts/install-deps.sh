@@ -58,8 +58,9 @@ test_packages=(
     dbus-bin python3-dbusmock xdg-desktop-portal xdg-desktop-portal-gtk
     # notifications quiet while sitting: GNOME's settings store with its schemas and tools,
     # Xfce's settings daemon with its tool (whose library Debian 13 only recommends), and the
-    # notification servers of Xfce, MATE and tiling desktops, which the tests run for real
-    dconf-service dconf-gsettings-backend dconf-cli gsettings-desktop-schemas libglib2.0-bin xfconf libxfconf-0-3
+    # notification servers of Xfce, MATE and tiling desktops, which the tests run for real, and
+    # Cinnamon's schemas, whose server is Cinnamon itself
+    dconf-service dconf-gsettings-backend dconf-cli gsettings-desktop-schemas cinnamon-desktop-data libglib2.0-bin xfconf libxfconf-0-3
     xfce4-notifyd mate-notification-daemon dunst
     # systemd-analyze, which checks the reminder's timer and service as systemd reads them (a
     # minimal Debian 12 has no systemd at all)

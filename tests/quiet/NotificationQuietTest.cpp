@@ -2,7 +2,8 @@
 // session bus under the virtual display, with the real notification servers of Xfce
 // (xfce4-notifyd, with xfconfd), MATE (mate-notification-daemon, with dconf) and dunst, where a
 // notification sent during the sitting draws no banner and one sent after it does; GNOME's real
-// settings store (dconf, read back with gsettings), as GNOME Shell cannot run here; and
+// settings store (dconf, read back with gsettings), as GNOME Shell cannot run here, and
+// Cinnamon's, whose server is Cinnamon itself; and
 // python-dbusmock standing in for Plasma's server.
 #include <gtest/gtest.h>
 #include "desktop/SittingLock.h"
@@ -26,6 +27,7 @@ namespace
 
     const Desktop gnome  { "GNOME",  "ubuntu:GNOME", nullptr, "ca.desrt.dconf", "/org/gnome/desktop/notifications/show-banners" };
     const Desktop xfce   { "Xfce",   "XFCE", "org.xfce.xfce4-notifyd.Notifications", "org.xfce.Xfconf", nullptr };
+    const Desktop cinnamon { "Cinnamon", "X-Cinnamon", nullptr, "ca.desrt.dconf", "/org/cinnamon/desktop/notifications/display-notifications" };
     const Desktop mate   { "MATE",   "MATE", "org.freedesktop.mate.Notifications", "ca.desrt.dconf", "/org/mate/notification-daemon/do-not-disturb" };
     // Under Xfce's name: what draws the banners decides, not the desktop's name.
     const Desktop dunst  { "dunst",  "XFCE", "org.knopwob.dunst", nullptr, nullptr };
@@ -161,6 +163,12 @@ protected:
             return shown.has_value() ? std::optional (! *shown) : std::nullopt;
         }
 
+        if (is (cinnamon))
+        {
+            const auto shown = boolean (tool ({ "gsettings", "get", "org.cinnamon.desktop.notifications", "display-notifications" }));
+            return shown.has_value() ? std::optional (! *shown) : std::nullopt;
+        }
+
         if (is (mate))
             return boolean (tool ({ "gsettings", "get", "org.mate.NotificationDaemon", "do-not-disturb" }));
 
@@ -203,6 +211,8 @@ protected:
 
         if (is (gnome))
             ran = tool ({ "gsettings", "set", "org.gnome.desktop.notifications", "show-banners", silent ? "false" : "true" });
+        else if (is (cinnamon))
+            ran = tool ({ "gsettings", "set", "org.cinnamon.desktop.notifications", "display-notifications", silent ? "false" : "true" });
         else if (is (mate))
             ran = tool ({ "gsettings", "set", "org.mate.NotificationDaemon", "do-not-disturb", value });
         else if (is (xfce))
@@ -280,7 +290,7 @@ TEST_P (QuietWhileSitting, WithTheOptionOffNothingIsSilenced)
     quit (window);
 }
 
-INSTANTIATE_TEST_SUITE_P (Desktops, QuietWhileSitting, ::testing::Values (gnome, xfce, mate, dunst, plasma),
+INSTANTIATE_TEST_SUITE_P (Desktops, QuietWhileSitting, ::testing::Values (gnome, cinnamon, xfce, mate, dunst, plasma),
                           [] (const auto& instance) { return std::string (instance.param.name); });
 
 // Where do-not-disturb is a setting, it is the person's: theirs before the sitting, or changed
@@ -345,7 +355,7 @@ TEST_P (QuietSetting, AKilledSittingLeavesItSilencedOnlyUntilTheNextStart)
     quit (window);
 }
 
-INSTANTIATE_TEST_SUITE_P (Desktops, QuietSetting, ::testing::Values (gnome, xfce, mate, dunst),
+INSTANTIATE_TEST_SUITE_P (Desktops, QuietSetting, ::testing::Values (gnome, cinnamon, xfce, mate, dunst),
                           [] (const auto& instance) { return std::string (instance.param.name); });
 
 // What the server itself does: no banner for a notification sent during the sitting, and one
