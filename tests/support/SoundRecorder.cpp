@@ -1,4 +1,5 @@
 #include "support/SoundRecorder.h"
+#include <algorithm>
 #include <functional>
 
 std::vector<juce::int64> SoundRecorder::onsets (bool findRepeats) const
@@ -80,17 +81,37 @@ std::vector<size_t> SoundRecorder::onsetSamples (bool findRepeats) const
         rms.push_back (std::sqrt (sum / (double) window));
     }
 
+    // Digital silence a whole window long: a block a busy machine dropped, or the recorder
+    // lost, inside a sound as well as the quiet between sounds.
+    std::vector<bool> droppedWindow (rms.size());
+
+    for (size_t w = 0; w < rms.size(); ++w)
+        droppedWindow[w] = std::all_of (data.begin() + (std::ptrdiff_t) (w * window), data.begin() + (std::ptrdiff_t) ((w + 1) * window),
+                                  [] (float x) { return std::equal_to<>() (x, 0.0f); });
+
     // A sound rising out of quiet: a loud 5 ms window after quieter ones. The window just
     // before is left out of the comparison: a sound that begins near its end lifts it a little,
-    // not over the threshold, and a quieter sound would otherwise be missed.
+    // not over the threshold, and a quieter sound would otherwise be missed. Dropped blocks
+    // (up to a second of them) are looked past: a sound heard again after one is no new sound.
     std::vector<size_t> starts;
+    const size_t lookPast = 200;
 
     for (size_t i = 0; i < rms.size(); ++i)
     {
         double before = 0.0;
+        size_t counted = 0, skipped = 0;
 
-        for (size_t j = i >= 10 ? i - 10 : 0; j + 1 < i; ++j)
-            before = std::max (before, rms[j]);
+        for (size_t j = i; j >= 2 && counted < 9; --j)
+        {
+            if (droppedWindow[j - 2] && skipped < lookPast)
+            {
+                ++skipped;
+                continue;
+            }
+
+            before = std::max (before, rms[j - 2]);
+            ++counted;
+        }
 
         if (rms[i] > 0.05 && rms[i] > 3.0 * before && (starts.empty() || i * window > starts.back() + window * 40))
         {

@@ -52,6 +52,9 @@ TEST (SoundRecorder, ABellStruckAgainOverItsTailIsHeardOnceMoreEvenWithABlockDro
         { "struck again",                                 true,  0.0,   0.0,   2 },
         { "struck again, 10 ms dropped in its start",     true,  2.03,  0.01,  2 },
         { "struck once, 10 ms dropped where it was not",  false, 2.03,  0.01,  1 },
+        // Its tail heard again after blocks dropped: no new sound.
+        { "struck once, 200 ms dropped in its tail",      false, 1.2,   0.2,   1 },
+        { "struck again, after 200 ms dropped",           true,  1.2,   0.2,   2 },
     };
 
     for (const auto& c : cases)
