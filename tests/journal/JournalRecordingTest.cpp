@@ -227,8 +227,10 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
     const auto answer = [&] (juce::TextButton& button, juce::String date, juce::String start, juce::String sat)
     {
         auto answered = false;
+        std::vector<juce::Component::SafePointer<juce::Component>> shown;
         ModalDismisser boxes ([&] (juce::Component& modal)
         {
+            shown.emplace_back (&modal);
             auto* dialog = dynamic_cast<juce::AlertWindow*> (&modal);
 
             if (dialog == nullptr || dialog->getTextEditor ("date") == nullptr)
@@ -245,6 +247,11 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
         button.triggerClick();
         EXPECT_TRUE (MessageLoop::runUntil ([&] { return answered; }));
         MessageLoop::run (100);
+
+        // Boxes dismissed are deleted from the message loop: gone before the test ends, not
+        // left to the library's shutdown.
+        MessageLoop::runUntil ([&] { return juce::Component::getCurrentlyModalComponent() == nullptr
+                                         && std::all_of (shown.begin(), shown.end(), [] (auto& box) { return box == nullptr; }); }, 2000);
         return boxes.seen;
     };
 
