@@ -28,7 +28,8 @@ target_compile_definitions(kalmora_juce
         JUCE_MODAL_LOOPS_PERMITTED=1    # the warning boxes and the device dialog are modal loops
         JUCE_JACK=1
         JUCE_JACK_CLIENT_NAME="Kalmora"
-        JUCE_DISPLAY_SPLASH_SCREEN=0)
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_LINUX_SCALE_SET_BY_APPLICATION=1)  # DesktopScale follows the desktop's scale
 target_compile_definitions(kalmora_juce INTERFACE
     $<TARGET_PROPERTY:kalmora_juce,COMPILE_DEFINITIONS>)
 

@@ -72,6 +72,9 @@ test_packages=(
     dpkg-dev desktop-file-utils appstream lintian
     # the journal's tests work out days in several time zones
     tzdata
+    # the desktop's scale as desktops set it: an XSETTINGS daemon, the X resource database
+    # (xrdb), and a Wayland compositor with XWayland
+    xsettingsd x11-xserver-utils weston xwayland
     # where a test hangs, the stacks of its threads before its time-out
     gdb
 )

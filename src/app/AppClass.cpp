@@ -1,5 +1,6 @@
 #include "app/AppClass.h"
 #include "app/MainAppWindow.h"
+#include "desktop/ScaleFollower.h"
 #include "practice/Practice.h"
 
 AppClass::AppClass() = default;
@@ -11,6 +12,8 @@ void AppClass::initialise (const juce::String&)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
+    // The window's 600 by 200 are logical pixels: the desktop's scale is known before it opens.
+    scale = std::make_unique<ScaleFollower>();
     practice = std::make_unique<juce::SharedResourcePointer<Practice>>();
     mainWindow = std::make_unique<MainAppWindow>();
     mainWindow->centreWithSize (600, 200);
@@ -21,6 +24,7 @@ void AppClass::shutdown()
 {
     mainWindow.reset();
     practice.reset();
+    scale.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 

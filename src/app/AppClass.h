@@ -4,6 +4,7 @@
 
 class MainAppWindow;
 class Practice;
+class ScaleFollower;
 
 // The application object: creates the practice and the main window at start-up and deletes
 // them at shut-down.
@@ -27,6 +28,7 @@ public:
 private:
     LookAndFeel lookAndFeel;
     // Made before the window and gone after it.
+    std::unique_ptr<ScaleFollower> scale;
     std::unique_ptr<juce::SharedResourcePointer<Practice>> practice;
     std::unique_ptr<MainAppWindow> mainWindow;
 

@@ -55,7 +55,12 @@ namespace CommandLine
                "               a journal of Kalmora's; sittings already in the journal are left\n"
                "               out; exits 1 if any file could not be brought in\n"
                "\n"
-               "Settings and the journal are kept in ~/.Kalmora.\n";
+               "Settings and the journal are kept in ~/.Kalmora.\n"
+               "\n"
+               "Its windows follow the desktop's scale (XSETTINGS, the X resource Xft.dpi,\n"
+               "GDK_SCALE, GDK_DPI_SCALE, QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS), also when\n"
+               "it changes. KALMORA_SCALE sets the scale for Kalmora alone, from 0.5 to 8,\n"
+               "written as a factor or a percentage: KALMORA_SCALE=1.5 or KALMORA_SCALE=150%.\n";
     }
 
     juce::String versionText()
