@@ -170,28 +170,43 @@ class Kalmora:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class Announcements:
-    """What the program asks a screen reader to say, both ways it says it: the Announcement
-    signal of newer readers, and a notification showing, which Orca 43 speaks."""
+ANNOUNCEMENT = "object:announcement"
+SHOWING = "object:state-changed:showing"
 
-    def __init__(self):
+
+class Announcements:
+    """What the program asks a screen reader to say, as a reader listening for `events` hears
+    it: the Announcement signal of newer readers, or a notification showing, which Orca 43
+    speaks. The program learns from the registry who listens for what."""
+
+    def __init__(self, *events):
         self.heard = []
         self.notified = []
-        self.listener = Atspi.EventListener.new(lambda event: self.heard.append(event.any_data))
-        self.listener.register("object:announcement")
-        self.shown = Atspi.EventListener.new(self._showing)
-        self.shown.register("object:state-changed:showing")
+        self.events = []
+        self.listener = Atspi.EventListener.new(self._event)
+        for event in events:
+            self.listen(event)
 
-    def _showing(self, event):
+    def listen(self, event):
+        self.listener.register(event)
+        self.events.append(event)
+
+    def stop_listening(self, event):
+        self.listener.deregister(event)
+        self.events.remove(event)
+
+    def _event(self, event):
         try:
-            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            if event.type == ANNOUNCEMENT:
+                self.heard.append(event.any_data)
+            elif event.type == SHOWING and event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
                 self.notified.append(event.source.name)
         except GLib.Error:
             pass
 
     def close(self):
-        self.listener.deregister("object:announcement")
-        self.shown.deregister("object:state-changed:showing")
+        for event in list(self.events):
+            self.stop_listening(event)
 
 
 class AccessibilityTest(unittest.TestCase):
@@ -344,7 +359,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertIsNotNone(find(window, pyatspi.ROLE_ENTRY, "Note on the selected sitting"))
 
     def test_start_stop_action_starts_a_sitting_that_is_announced_as_it_begins_and_ends(self):
-        announcements = Announcements()
+        announcements = Announcements(ANNOUNCEMENT, SHOWING)
         self.addCleanup(announcements.close)
         kalmora = self.start(lead_in=1, meditation=2)
         main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
@@ -366,11 +381,45 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(eventually(lambda: "The sitting has ended" in announcements.heard, 6), announcements.heard)
         self.assertEqual(announcements.heard, ["The meditation has begun", "The sitting has ended"],
                          "nothing else is spoken, no time on every tick")
-        self.assertEqual(announcements.notified, announcements.heard, "each shown as a notification too")
+        self.assertEqual(announcements.notified, [], "a reader of the signal is not told again by a notification")
         self.assertTrue(eventually(lambda: pyatspi.STATE_PRESSED not in states(start_stop)))
         self.assertEqual([c for c in kalmora.state_changes if c[:2] == (name, "object:state-changed:pressed")],
                          [(name, "object:state-changed:pressed", 1), (name, "object:state-changed:pressed", 0)])
         self.assertEqual(text_of(time_label), before, "back at the full time")
+
+    def test_each_announcement_reaches_a_reader_once_the_way_it_listens(self):
+        said = ["The meditation has begun", "The sitting has ended"]
+        # Who listens for what before the program starts, what changes once it runs, and what
+        # reaches them: the signal alone where it is asked for by name, else the notification.
+        cases = [
+            ("a reader with the signal, come after the program", [SHOWING], [("listen", ANNOUNCEMENT)], said, []),
+            ("a reader before the signal", [SHOWING], [], [], said),
+            ("a reader that stopped listening for the signal", [ANNOUNCEMENT, SHOWING],
+             [("stop_listening", ANNOUNCEMENT)], [], said),
+            ("a tool taking every object event", ["object:"], [], said, said),
+        ]
+        for what, before, then, heard, notified in cases:
+            with self.subTest(what):
+                announcements = Announcements(*before)
+                kalmora = Kalmora(lead_in=1, meditation=1)
+                try:
+                    self.assertIsNotNone(kalmora.app, "the registry lists Kalmora")
+                    for change, event in then:
+                        getattr(announcements, change)(event)
+                    main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+                    start_stop = eventually(lambda: find(main, pyatspi.ROLE_TOGGLE_BUTTON))
+                    self.assertTrue(do_action(start_stop, "click"))
+                    self.assertTrue(eventually(lambda: len(announcements.heard) >= len(heard)
+                                               and len(announcements.notified) >= len(notified), 8),
+                                    (announcements.heard, announcements.notified))
+                    # A second telling would have been sent before the answer to a question
+                    # asked now.
+                    self.assertTrue(start_stop.description)
+                    eventually(lambda: True)
+                    self.assertEqual((announcements.heard, announcements.notified), (heard, notified))
+                finally:
+                    kalmora.close()
+                    announcements.close()
 
     def test_a_slider_set_through_its_value_reaches_the_time_and_the_settings_file(self):
         kalmora = self.start(lead_in=3, meditation=1200)

@@ -81,6 +81,17 @@ UNSPOKEN_BY_ORCA_48 = {"Tab": "Orca 48 moves its locus to an already focused con
 WORDED_BY_ORCA_48 = {"Up": "^2s$"}
 
 
+# What each Orca speaks for each of Kalmora's announcements, once: Orca 43 the notification the
+# program shows for it, Orca 48 the Announcement signal's text (the program shows no
+# notification to a reader that listens for the signal, which Orca 48 would speak as well).
+ANNOUNCEMENTS_HEARD = {
+    43: {"The meditation has begun": "notification The meditation has begun.",
+         "The sitting has ended": "notification The sitting has ended."},
+    48: {"The meditation has begun": "The meditation has begun",
+         "The sitting has ended": "The sitting has ended"},
+}
+
+
 def other_orcas():
     return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).stdout.split()
 
@@ -123,7 +134,7 @@ class OrcaTest(unittest.TestCase):
             ("the window opens", lambda: None, "Kalmora frame"),
             ("Tab", press("Tab"), "click here to start/stop the timer toggle button not pressed"),
             ("Space", press("space"), "^pressed$"),
-            ("the lead-in ends", lambda: None, "The meditation has begun"),
+            ("the lead-in ends", lambda: None, "The meditation has begun"),  # as ANNOUNCEMENTS_HEARD has it
             # Orca's own keys stay Orca's: in Kalmora numpad 8 would be Up (an hour more) and
             # numpad Enter Return (the sitting stopped).
             ("numpad 8, Orca's read-current-line key: the time left", press("KP_Up"), r"00:00:0\d:\d"),
@@ -142,8 +153,11 @@ class OrcaTest(unittest.TestCase):
         orca_48 = orca_major() >= 48
         unspoken = UNSPOKEN_BY_ORCA_48 if orca_48 else {}
         worded = WORDED_BY_ORCA_48 if orca_48 else {}
+        announced = ANNOUNCEMENTS_HEARD[48 if orca_48 else 43]
         for what, act, expected in steps:
             expected = worded.get(what, expected)
+            if expected in announced:
+                expected = "^%s$" % re.escape(announced[expected])
             act()
             if what in unspoken:
                 print("%s: not checked with this Orca (%s)" % (what, unspoken[what]))
@@ -154,6 +168,10 @@ class OrcaTest(unittest.TestCase):
 
         for what, new in said:
             print("%s: %s" % (what, " | ".join(new)))
+
+        # Each announcement once, long after it was made: not both ways it is sent.
+        for text, heard in announced.items():
+            self.assertEqual([u for u in self.orca.spoken() if text in u], [heard], "Orca says %r once" % text)
 
         # Once the slider's change is written, the file holds nothing of Orca's keys.
         self.assertTrue(eventually(lambda: kalmora.stored("preSecondsSlider") == "2", 10))

@@ -173,7 +173,12 @@ public:
 
         // Readers before the Announcement signal (Orca 43) speak a notification as it shows,
         // without moving their focus: the application's own notification object, named by the
-        // text, shows for each announcement.
+        // text, shows for an announcement. A reader that has the signal may speak that too
+        // (Orca 48 does), so it shows only while no one listens for the signal by name, or
+        // while the registry has not yet said who listens for what.
+        if (announcementsListenedFor())
+            return;
+
         announcement = text;
         emitObject (atspi::announcerPath, "PropertyChange", "accessible-name", 0, 0, 's', text);
         emitObject (atspi::announcerPath, "StateChanged", "showing", 1, 0, 'i', 0);
@@ -332,6 +337,7 @@ private:
 
     void embed()
     {
+        watchListeners();
         sd_bus_call_method_async (bus, nullptr, "org.a11y.atspi.Registry", atspi::rootPath,
                                   "org.a11y.atspi.Socket", "Embed", &AtspiBridge::onEmbedded, this,
                                   "(so)", uniqueName(), atspi::rootPath);
@@ -392,10 +398,107 @@ private:
             }
     }
 
+    //==============================================================================
+    // What each client listens for, as the registry keeps it (the events as it writes them:
+    // "Object:Announcement:", "Object:StateChanged:Showing", "Object:" for every object event).
+    // Asked once the connection is up, after the match for its changes, so that none is missed.
+    void watchListeners()
+    {
+        sd_bus_match_signal_async (bus, nullptr, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                   "org.a11y.atspi.Registry", nullptr, &AtspiBridge::onListenerChanged, nullptr, this);
+        sd_bus_call_method_async (bus, nullptr, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                  "org.a11y.atspi.Registry", "GetRegisteredEvents", &AtspiBridge::onListeners, this, "");
+    }
+
+    // Each entry is (client, event), with the event's properties after it on newer registries.
+    static int onListeners (sd_bus_message* reply, void* self, sd_bus_error*)
+    {
+        auto& bridge = *static_cast<AtspiBridge*> (self);
+        char type = 0;
+        const char* contents = nullptr;
+
+        if (sd_bus_message_is_method_error (reply, nullptr)
+             || sd_bus_message_peek_type (reply, &type, &contents) <= 0 || type != 'a'
+             || (strcmp (contents, "(ss)") != 0 && strcmp (contents, "(ssas)") != 0))
+            return 0;
+
+        const auto withProperties = strcmp (contents, "(ssas)") == 0;
+        std::vector<Listener> found;
+
+        if (sd_bus_message_enter_container (reply, 'a', contents) < 0)
+            return 0;
+
+        while (sd_bus_message_enter_container (reply, 'r', withProperties ? "ssas" : "ss") > 0)
+        {
+            const char* client = nullptr;
+            const char* event = nullptr;
+
+            if (sd_bus_message_read (reply, "ss", &client, &event) < 0
+                 || (withProperties && sd_bus_message_skip (reply, "as") < 0)
+                 || sd_bus_message_exit_container (reply) < 0)
+                return 0;
+
+            found.push_back ({ String::fromUTF8 (client), String::fromUTF8 (event) });
+        }
+
+        bridge.listeners = std::move (found);
+        bridge.listenersKnown = true;
+        return 0;
+    }
+
+    static int onListenerChanged (sd_bus_message* signal, void* self, sd_bus_error*)
+    {
+        auto& bridge = *static_cast<AtspiBridge*> (self);
+        const char* client = nullptr;
+        const char* event = nullptr;
+
+        if (sd_bus_message_read (signal, "ss", &client, &event) < 0)
+            return 0;
+
+        if (sd_bus_message_is_signal (signal, nullptr, "EventListenerRegistered"))
+            bridge.listeners.push_back ({ String::fromUTF8 (client), String::fromUTF8 (event) });
+        else if (sd_bus_message_is_signal (signal, nullptr, "EventListenerDeregistered"))
+            bridge.forgetListeners (String::fromUTF8 (client), String::fromUTF8 (event));
+
+        return 0;
+    }
+
+    // The registry forgets every listener of the client that the event stands for: "" for all of
+    // them (the client left), "Object:" for its object events, and so on.
+    void forgetListeners (const String& client, const String& event)
+    {
+        const auto parts = StringArray::fromTokens (event, ":", "");
+
+        listeners.erase (std::remove_if (listeners.begin(), listeners.end(), [&] (const Listener& l)
+        {
+            if (l.client != client)
+                return false;
+
+            const auto its = StringArray::fromTokens (l.event, ":", "");
+
+            for (int i = 0; i < parts.size() && parts[i].isNotEmpty(); ++i)
+                if (parts[i] != its[i])
+                    return false;
+
+            return true;
+        }), listeners.end());
+    }
+
+    // A client that asked for announcements by name has them, not one that takes every event.
+    bool announcementsListenedFor() const
+    {
+        return listenersKnown && std::any_of (listeners.begin(), listeners.end(), [] (const Listener& l)
+        {
+            return l.event == "Object:Announcement" || l.event.startsWith ("Object:Announcement:");
+        });
+    }
+
     void leave()
     {
         keys.release (true);
         told.clear();
+        listeners.clear();
+        listenersKnown = false;
         joined = false;
         activeWindow = nullptr;
         drop (bus);
@@ -599,6 +702,10 @@ private:
     int32 applicationId = 0;
     AccessibilityHandler* activeWindow = nullptr;
     String announcement;
+
+    struct Listener { String client, event; };
+    std::vector<Listener> listeners;
+    bool listenersKnown = false;
 
     AtspiKeys keys { [this] { return isOn() ? bus : nullptr; }, [this] { watch (bus); } };
 };
