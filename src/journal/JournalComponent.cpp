@@ -407,11 +407,11 @@ void JournalComponent::resized()
 
     // The calendar on the left, the streak, the note and export on the right.
     area.removeFromTop (10);
-    auto middle = area.removeFromTop (140);
+    auto middle = area.removeFromTop (22 + JournalCalendar::height);
     auto left = middle.removeFromLeft (220);
     calendarLabel.setBounds (left.removeFromTop (20).withWidth (200));
     left.removeFromTop (2);
-    calendar.setBounds (left.withTrimmedLeft (4).withSize (JournalCalendar::width, JournalCalendar::height));
+    calendar.setBounds (left.withSize (JournalCalendar::width, JournalCalendar::height));
 
     middle.removeFromTop (20);
     streakToggle.setBounds (middle.removeFromTop (20));
