@@ -65,6 +65,7 @@ RoutineComponent::RoutineComponent (NotificationQuiet& quietToUse, DailyReminder
 
     reminder.addChangeListener (this);
     quiet.addChangeListener (this);
+    showReminderControls();
     showNotes();
 }
 
@@ -79,8 +80,22 @@ void RoutineComponent::changeListenerCallback (juce::ChangeBroadcaster*)
     showNotes();
 }
 
+void RoutineComponent::showReminderControls()
+{
+    const auto on = reminderBox.getToggleState();
+    timeEditor.setEnabled (on);
+    // A disabled editor draws its text as before; faded, like the boxes' names.
+    timeEditor.setAlpha (on ? 1.0f : 0.5f);
+    daysLabel.setEnabled (on);
+
+    for (auto& box : dayBoxes)
+        box.setEnabled (on);
+}
+
 void RoutineComponent::reminderChanged()
 {
+    showReminderControls();
+
     const auto time = Reminder::parseTime (timeEditor.getText());
     const auto bad = reminderBox.getToggleState() && ! time.has_value();
     timeEditor.setColour (juce::TextEditor::outlineColourId,
@@ -139,6 +154,29 @@ juce::String RoutineComponent::quietText (std::optional<QuietWay> way)
     return *way == QuietWay::none ? juce::String (noQuietText) : "Quiet through " + quietWayName (*way);
 }
 
+std::vector<juce::Rectangle<int>> RoutineComponent::dayBoxBounds (juce::Rectangle<int> row, const std::vector<int>& widths, int gap)
+{
+    auto needed = 0;
+
+    for (auto w : widths)
+        needed += w;
+
+    const auto gaps = juce::jmax (1, (int) widths.size() - 1);
+    const auto each = juce::jlimit (0, gap, (row.getWidth() - needed) / gaps);
+
+    // Past the row's end, rather than a name cut short.
+    std::vector<juce::Rectangle<int>> bounds;
+    auto x = row.getX();
+
+    for (auto w : widths)
+    {
+        bounds.push_back ({ x, row.getY(), w, row.getHeight() });
+        x += w + each;
+    }
+
+    return bounds;
+}
+
 void RoutineComponent::resized()
 {
     auto area = getLocalBounds().reduced (10);
@@ -155,8 +193,21 @@ void RoutineComponent::resized()
     auto days = area.removeFromTop (24).withTrimmedLeft (24);
     daysLabel.setBounds (days.removeFromLeft (30));
 
+    // Each box as wide as the look and feel draws its tick and name, so the gaps between one
+    // name and the next tick are all alike.
+    std::vector<int> widths;
+
     for (auto& box : dayBoxes)
-        box.setBounds (days.removeFromLeft (52));
+    {
+        box.setSize (0, days.getHeight());
+        box.changeWidthToFitText();
+        widths.push_back (box.getWidth());
+    }
+
+    const auto bounds = dayBoxBounds (days, widths, 4);
+
+    for (size_t i = 0; i < bounds.size(); ++i)
+        dayBoxes[i].setBounds (bounds[i]);
 
     area.removeFromTop (6);
     reminderNote.setBounds (area.withTrimmedLeft (24));

@@ -26,6 +26,11 @@ public:
     // that there is none; nothing until it is known.
     static juce::String quietText (std::optional<QuietWay>);
 
+    // The day boxes along their row, each as wide as its name needs (`widths`), one `gap`
+    // between every two: the same smaller one (down to none) where the row is short, and
+    // what is left over at its end.
+    static std::vector<juce::Rectangle<int>> dayBoxBounds (juce::Rectangle<int> row, const std::vector<int>& widths, int gap);
+
     // For tests.
     juce::ToggleButton& getQuietBox() noexcept      { return quietBox; }
     juce::ToggleButton& getReminderBox() noexcept   { return reminderBox; }
@@ -40,6 +45,9 @@ private:
     // The reminder as the controls show it, given to the model.
     void reminderChanged();
     void showNotes();
+
+    // The time and the days take part only while the reminder is ticked.
+    void showReminderControls();
 
     NotificationQuiet& quiet;
     DailyReminder& reminder;

@@ -5,7 +5,9 @@
 #include "quiet/NotificationQuiet.h"
 #include "reminder/DailyReminder.h"
 #include "routine/RoutineComponent.h"
+#include "support/Components.h"
 #include "support/MessageLoop.h"
+#include <algorithm>
 #include "support/UserManagerMock.h"
 
 namespace
@@ -214,4 +216,185 @@ TEST_F (RoutineWindowControls, AReminderTheUserInstanceDoesNotTakeIsSaidNotToBeS
         reminder.reset();
         quiet.reset();
     }
+}
+
+TEST (RoutineDayRow, EveryTwoDayBoxesHaveTheSameGapAndEachItsOwnWidth)
+{
+    struct Case
+    {
+        const char* what;
+        int rowWidth;
+        int gap;   // between every two boxes
+    };
+
+    const std::vector<int> widths { 50, 48, 52, 48, 40, 44, 47 };   // 329 in all
+    const Case cases[] = {
+        { "room to spare", 400, 4 },
+        { "a short row shares what it has", 340, 1 },
+        { "too short for any: the names stay whole", 300, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const juce::Rectangle<int> row (34, 50, c.rowWidth, 24);
+        const auto bounds = RoutineComponent::dayBoxBounds (row, widths, 4);
+        ASSERT_EQ (bounds.size(), widths.size()) << c.what;
+        EXPECT_EQ (bounds.front().getX(), row.getX()) << c.what;
+
+        for (size_t i = 0; i < bounds.size(); ++i)
+        {
+            EXPECT_EQ (bounds[i].getWidth(), widths[i]) << c.what;
+            EXPECT_EQ (bounds[i].getY(), row.getY()) << c.what;
+            EXPECT_EQ (bounds[i].getHeight(), row.getHeight()) << c.what;
+
+            if (i > 0)
+            {
+                EXPECT_EQ (bounds[i].getX() - bounds[i - 1].getRight(), c.gap) << c.what << ", box " << i;
+            }
+        }
+    }
+}
+
+namespace
+{
+    bool isInk (juce::Colour c)
+    {
+        const auto ivory = juce::Colours::ivory;
+        return std::abs (c.getRed() - ivory.getRed()) + std::abs (c.getGreen() - ivory.getGreen())
+                 + std::abs (c.getBlue() - ivory.getBlue()) > 60;
+    }
+
+    // The blank between each day's name and the next day's tick, as the window draws them.
+    std::vector<int> blanksBetweenDays (RoutineComponent& window)
+    {
+        const auto image = renderOverIvory (window);
+
+        const auto inkedColumn = [&image] (juce::Rectangle<int> box, int x)
+        {
+            for (int y = box.getY(); y < box.getBottom(); ++y)
+                if (isInk (image.getPixelAt (x, y)))
+                    return true;
+
+            return false;
+        };
+
+        std::vector<int> blanks;
+
+        for (int day = 1; day < 7; ++day)
+        {
+            const auto box = window.getDayBox (day).getBounds(), next = window.getDayBox (day + 1).getBounds();
+            auto lastInk = box.getRight() - 1, firstInk = next.getX();
+
+            while (lastInk > box.getX() && ! inkedColumn (box, lastInk))
+                --lastInk;
+
+            while (firstInk < next.getRight() - 1 && ! inkedColumn (next, firstInk))
+                ++firstInk;
+
+            blanks.push_back (firstInk - lastInk - 1);
+        }
+
+        return blanks;
+    }
+
+    // How dark the area is drawn: the sum over its pixels of how far each is from ivory.
+    juce::int64 inkIn (RoutineComponent& window, juce::Rectangle<int> area)
+    {
+        const auto image = renderOverIvory (window);
+        juce::int64 sum = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                sum += 255 * 3 - (image.getPixelAt (x, y).getRed() + image.getPixelAt (x, y).getGreen() + image.getPixelAt (x, y).getBlue());
+
+        return sum;
+    }
+}
+
+// As drawn, with each day's own name: from one day's name to the next day's tick the same blank.
+TEST_F (RoutineWindowControls, TheDaysAreDrawnWithTheSameGapBetweenEveryTwo)
+{
+    auto window = open();
+
+    for (const auto on : { false, true })
+    {
+        if (on)
+        {
+            window->getReminderBox().triggerClick();
+            ASSERT_TRUE (MessageLoop::runUntil ([&] { return window->getReminderBox().getToggleState(); }));
+        }
+
+        const auto blanks = blanksBetweenDays (*window);
+        ASSERT_EQ (blanks.size(), 6u) << "reminder " << (on ? "on" : "off");
+        const auto [fewest, most] = std::minmax_element (blanks.begin(), blanks.end());
+        EXPECT_LE (*most - *fewest, 1) << "reminder " << (on ? "on" : "off") << ": " << ::testing::PrintToString (blanks);
+        EXPECT_LE (window->getDayBox (7).getRight(), window->getWidth() - 10) << "inside the window's margin";
+    }
+}
+
+// While the reminder is off its time and days are greyed, skipped by the keyboard, deaf to
+// clicks and disabled for a screen reader (the accessibility bridge reads the component's
+// enablement); ticked, they take part again, and a window opened on a reminder starts so.
+TEST_F (RoutineWindowControls, TheTimeAndTheDaysTakePartOnlyWhileTheReminderIsOn)
+{
+    auto window = open();
+    auto& box = window->getReminderBox();
+    auto& time = window->getTimeEditor();
+    const auto dayRow = window->getDayBox (1).getBounds().getUnion (window->getDayBox (7).getBounds());
+    const auto timeArea = time.getBounds();
+
+    std::vector<juce::Component*> controls { &time };
+
+    for (int day = 1; day <= 7; ++day)
+        controls.push_back (&window->getDayBox (day));
+
+    const auto takePart = [&] (bool expected, const char* when)
+    {
+        const auto focusable = juce::KeyboardFocusTraverser().getAllComponents (window.get());
+        EXPECT_NE (std::find (focusable.begin(), focusable.end(), &window->getReminderBox()), focusable.end()) << when;
+
+        for (auto* c : controls)
+        {
+            EXPECT_EQ (c->isEnabled(), expected) << when << ": " << c->getTitle();
+            EXPECT_EQ (std::find (focusable.begin(), focusable.end(), c) != focusable.end(), expected) << when << ": " << c->getTitle();
+        }
+    };
+
+    ASSERT_FALSE (box.getToggleState());
+    takePart (false, "off");
+    const auto offDays = inkIn (*window, dayRow), offTime = inkIn (*window, timeArea);
+
+    // A click on a day does nothing while off.
+    const auto mondayBefore = window->getDayBox (1).getToggleState();
+    window->getDayBox (1).triggerClick();
+    MessageLoop::run (50);
+    EXPECT_EQ (window->getDayBox (1).getToggleState(), mondayBefore);
+    EXPECT_EQ (settings.getValue (Reminder::daysKey), "");
+
+    box.triggerClick();
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return box.getToggleState(); }));
+    takePart (true, "on");
+    EXPECT_GT (inkIn (*window, dayRow), offDays * 3 / 2) << "the days drawn darker once on";
+    EXPECT_GT (inkIn (*window, timeArea), offTime * 3 / 2) << "and the time";
+
+    window->getDayBox (7).triggerClick();
+    MessageLoop::run (50);
+    EXPECT_EQ (settings.getValue (Reminder::daysKey), "1,2,3,4,5,6");
+
+    box.triggerClick();
+    ASSERT_TRUE (MessageLoop::runUntil ([&] { return ! box.getToggleState(); }));
+    takePart (false, "off again");
+    EXPECT_FALSE (window->getDayBox (7).getToggleState()) << "the days kept as they were";
+
+    box.triggerClick();
+    MessageLoop::run (50);
+    window.reset();
+    window = open();
+    controls = { &window->getTimeEditor() };
+
+    for (int day = 1; day <= 7; ++day)
+        controls.push_back (&window->getDayBox (day));
+
+    ASSERT_TRUE (window->getReminderBox().getToggleState());
+    takePart (true, "opened on a reminder");
 }
