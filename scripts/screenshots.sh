@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures from the real program on a virtual display:
 #   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png, bells.png, journal.png,
-#   menu.png, sittings.png and routine.png
+#   menu.png, sittings.png, routine.png and routine-off.png (the reminder unticked)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
@@ -148,6 +148,12 @@ xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$routine")"
 shot routine "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+# The reminder unticked: its time and days greyed.
+xdotool mousemove --sync $((X + 30)) $((Y + 21 + 86)) click 1
+xdotool mousemove --sync 0 0
+sleep 0.5
+shot routine-off "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool key --window "$routine" Escape
 
 # The Kalmora menu open, with the saved sittings.
