@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "desktop/KalmoraLook.h"
 
 class MainAppWindow;
 class Practice;
@@ -23,7 +24,7 @@ public:
 
     // The classic look draws dark text on light fills, which the program's ivory windows and
     // white buttons were chosen for; the default dark scheme would hide the texts.
-    using LookAndFeel = juce::LookAndFeel_V2;
+    using LookAndFeel = KalmoraLook;
 
 private:
     LookAndFeel lookAndFeel;

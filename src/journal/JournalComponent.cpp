@@ -1,6 +1,7 @@
 #include "journal/JournalComponent.h"
 #include "journal/JournalText.h"
 #include "journal/JournalEntryDialog.h"
+#include "desktop/AskingWindow.h"
 #include "desktop/Fonts.h"
 
 namespace
@@ -366,8 +367,8 @@ void JournalComponent::bringIn (const juce::Array<juce::File>& files)
         anyFailed = anyFailed || line.refused;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (anyFailed ? juce::AlertWindow::WarningIcon : juce::AlertWindow::InfoIcon,
-                                            importTitle, lines.joinIntoString ("\n"), "ok");
+    AskingWindow::tell (anyFailed ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon,
+                        importTitle, lines.joinIntoString ("\n"), *this);
 }
 
 juce::String JournalComponent::exportTo (const juce::File& target) const

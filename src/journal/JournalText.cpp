@@ -1,7 +1,107 @@
 #include "journal/JournalText.h"
 #include "common/DurationText.h"
 #include <ctime>
+#include <langinfo.h>
 #include <locale.h>
+
+namespace
+{
+    // The LC_TIME of a locale, for as long as it is used; none where it is not installed.
+    class LocaleOfTime final
+    {
+    public:
+        explicit LocaleOfTime (const char* name) : locale (newlocale (LC_TIME_MASK, name, (locale_t) 0)) {}
+        ~LocaleOfTime() { if (locale != (locale_t) 0) freelocale (locale); }
+        LocaleOfTime (const LocaleOfTime&) = delete;
+        LocaleOfTime& operator= (const LocaleOfTime&) = delete;
+
+        bool exists() const noexcept { return locale != (locale_t) 0; }
+
+        // Without the locale, the journal's own form.
+        juce::String write (const std::tm& local, const char* format, const char* fallback) const
+        {
+            char text[128] = {};
+
+            if (exists())
+                strftime_l (text, sizeof (text), format, &local, locale);
+            else
+                strftime (text, sizeof (text), fallback, &local);
+
+            return juce::String (juce::CharPointer_UTF8 (text));
+        }
+
+        juce::String formatOf (nl_item item) const   { return exists() ? juce::String (juce::CharPointer_UTF8 (nl_langinfo_l (item, locale))) : juce::String(); }
+
+        // The whole text read in this form, or nothing.
+        std::optional<std::tm> readWhole (const juce::String& text, const juce::String& format) const
+        {
+            if (format.isEmpty())
+                return std::nullopt;
+
+            std::tm read {};
+            const auto utf8 = text.trim().toStdString();
+            const char* rest = exists() ? strptime_l (utf8.c_str(), format.toRawUTF8(), &read, locale)
+                                        : strptime (utf8.c_str(), format.toRawUTF8(), &read);
+
+            if (rest == nullptr || juce::String (juce::CharPointer_UTF8 (rest)).trim().isNotEmpty())
+                return std::nullopt;
+
+            return read;
+        }
+
+    private:
+        locale_t locale;
+    };
+
+    // The locale's time of day spelled out: glibc writes some as %r, %T or %R.
+    juce::String clockFormatOf (const LocaleOfTime& locale)
+    {
+        return locale.formatOf (T_FMT).replace ("%r", locale.formatOf (T_FMT_AMPM)).replace ("%T", "%H:%M:%S").replace ("%R", "%H:%M");
+    }
+
+    std::tm localTimeOf (juce::int64 seconds)
+    {
+        const auto t = (time_t) seconds;
+        std::tm local {};
+        localtime_r (&t, &local);
+        return local;
+    }
+
+    // 2026-12-16 07:30:00, as the hints show it.
+    std::tm exampleMorning()
+    {
+        std::tm example {};
+        example.tm_year = 2026 - 1900;
+        example.tm_mon = 11;
+        example.tm_mday = 16;
+        example.tm_hour = 7;
+        example.tm_min = 30;
+        example.tm_wday = 3;
+        example.tm_yday = 349;
+        return example;
+    }
+
+    // Digits between separators, each of at most `maxDigits`: "2026-12-16" as 2026, 12, 16.
+    std::optional<std::vector<int>> numbersIn (const juce::String& text, const char* separator, int count, int maxDigits)
+    {
+        const auto parts = juce::StringArray::fromTokens (text.trim(), separator, {});
+
+        if (parts.size() != count)
+            return std::nullopt;
+
+        std::vector<int> values;
+
+        for (const auto& part : parts)
+        {
+            if (part.isEmpty() || part.length() > maxDigits || ! part.containsOnly ("0123456789"))
+                return std::nullopt;
+
+            values.push_back (part.getIntValue());
+        }
+
+        return values;
+    }
+}
 
 juce::String JournalText::total (int seconds, int sittings)
 {
@@ -25,26 +125,10 @@ juce::String JournalText::calendarDescription (const JournalSummary::Summary& su
          + DurationText::hoursAndMinutes (minutes * 60) + " in all";
 }
 
-juce::String JournalText::sittingLine (const JournalEntry& entry)
+juce::String JournalText::sittingLine (const JournalEntry& entry, const char* locale)
 {
-    const auto t = (time_t) entry.started;
-    std::tm local {};
-    localtime_r (&t, &local);
-
-    char when[128] = {};
-    auto locale = newlocale (LC_TIME_MASK, "", (locale_t) 0);
-
-    if (locale != (locale_t) 0)
-    {
-        strftime_l (when, sizeof (when), "%x %X", &local, locale);
-        freelocale (locale);
-    }
-    else
-    {
-        strftime (when, sizeof (when), "%Y-%m-%d %H:%M:%S", &local);
-    }
-
-    const auto sat = juce::String (juce::CharPointer_UTF8 (when)) + "   " + DurationText::clock (entry.satSeconds);
+    const auto when = LocaleOfTime (locale).write (localTimeOf (entry.started), "%x %X", "%Y-%m-%d %H:%M:%S");
+    const auto sat = when + "   " + DurationText::clock (entry.satSeconds);
 
     if (entry.plannedSeconds == 0)
         return sat + " (open-ended)";
@@ -52,61 +136,95 @@ juce::String JournalText::sittingLine (const JournalEntry& entry)
     return sat + " of " + DurationText::clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
 }
 
-JournalText::Typed JournalText::typed (const JournalEntry& entry)
+JournalText::Typed JournalText::typed (const JournalEntry& entry, const char* locale)
 {
-    // From the journal's own form, "2026-12-16T07:30:05+01:00": the day and the minute.
-    const auto when = JournalLine::isoTime (entry.started, entry.offsetSeconds);
-    return { when.substring (0, 10), when.substring (11, 16), DurationText::typed (entry.satSeconds) };
+    // As the list writes it; the minute alone where there is no locale, as in the journal's own form.
+    const LocaleOfTime time (locale);
+    const auto local = localTimeOf (entry.started);
+    return { time.write (local, "%x", "%Y-%m-%d"), time.write (local, "%X", "%H:%M"), DurationText::typed (entry.satSeconds) };
 }
 
-std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const std::optional<JournalEntry>& base, juce::String& whyNot)
+std::optional<JournalText::Day> JournalText::readDay (const juce::String& text, const char* locale)
 {
-    const auto numbers = [] (const juce::String& text, const char* separator, int count, int maxDigits) -> std::optional<std::vector<int>>
+    if (const auto iso = numbersIn (text, "-", 3, 4); iso && text.trim().indexOfChar ('-') == 4)
+        return Day { (*iso)[0], (*iso)[1], (*iso)[2] };
+
+    const LocaleOfTime time (locale);
+    const auto format = time.formatOf (D_FMT);
+
+    // Two digits of the year as this century's, where the locale writes two or four.
+    for (const auto& tried : { format.replace ("%Y", "%y"), format.replace ("%y", "%Y") })
+        if (const auto read = time.readWhole (text, tried))
+            return Day { read->tm_year + 1900, read->tm_mon + 1, read->tm_mday };
+
+    return std::nullopt;
+}
+
+std::optional<JournalText::Clock> JournalText::readClock (const juce::String& text, const char* locale)
+{
+    const LocaleOfTime time (locale);
+    const auto format = clockFormatOf (time);
+
+    for (const auto& tried : { format, format.replace (":%S", ""), juce::String ("%H:%M:%S"), juce::String ("%H:%M") })
+        if (const auto read = time.readWhole (text, tried))
+            return Clock { read->tm_hour, read->tm_min, read->tm_sec };
+
+    return std::nullopt;
+}
+
+juce::String JournalText::dayHint (const char* locale)
+{
+    const auto shown = LocaleOfTime (locale).write (exampleMorning(), "%x", "%Y-%m-%d");
+    return "day (" + (shown == "2026-12-16" ? shown : shown + " or 2026-12-16") + ")";
+}
+
+juce::String JournalText::startHint (const char* locale)
+{
+    const auto shown = LocaleOfTime (locale).write (exampleMorning(), "%X", "%H:%M");
+    return "began at (" + (shown == "07:30" ? shown : shown + " or 07:30") + ")";
+}
+
+std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const std::optional<JournalEntry>& base, Refusal& refusal,
+                                                    const char* locale)
+{
+    const auto refuse = [&refusal] (Field field, const juce::String& why) -> std::optional<JournalEntry>
     {
-        const auto parts = juce::StringArray::fromTokens (text.trim(), separator, {});
-
-        if (parts.size() != count)
-            return std::nullopt;
-
-        std::vector<int> values;
-
-        for (const auto& part : parts)
-        {
-            if (part.isEmpty() || part.length() > maxDigits || ! part.containsOnly ("0123456789"))
-                return std::nullopt;
-
-            values.push_back (part.getIntValue());
-        }
-
-        return values;
+        refusal = { field, why };
+        return std::nullopt;
     };
 
-    const auto date = numbers (typed.date, "-", 3, 4);
-    const auto start = numbers (typed.start, ":", 2, 2);
-    auto sat = numbers (typed.sat, ":", 2, 4);
+    const auto hintOf = [] (const juce::String& hint) { return hint.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false); };
+    const auto day = readDay (typed.date, locale);
+    int unused = 0;
 
-    if (! sat.has_value())
-        if (const auto minutes = numbers (typed.sat, ":", 1, 4))
-            sat = std::vector<int> { (*minutes)[0], 0 };
+    if (! day)
+        return refuse (Field::date, "The day is written " + hintOf (dayHint (locale)) + ".");
+
+    if (! JournalLine::fromLocal (day->year, day->month, day->day, 12, 0, 0, unused))
+        return refuse (Field::date, "There is no such day.");
+
+    const auto clock = readClock (typed.start, locale);
+
+    if (! clock)
+        return refuse (Field::start, "The time it began is written " + hintOf (startHint (locale)) + ".");
 
     JournalEntry entry;
-    const auto started = date && start ? JournalLine::fromLocal ((*date)[0], (*date)[1], (*date)[2], (*start)[0], (*start)[1], 0,
-                                                                  entry.offsetSeconds)
-                                       : std::nullopt;
+    const auto started = JournalLine::fromLocal (day->year, day->month, day->day, clock->hour, clock->minute, clock->second,
+                                                 entry.offsetSeconds);
 
     if (! started)
-    {
-        whyNot = "The date is written 2026-12-16 and the time 07:30.";
-        return std::nullopt;
-    }
+        return refuse (Field::start, "The time it began is written " + hintOf (startHint (locale)) + ".");
+
+    auto sat = numbersIn (typed.sat, ":", 2, 4);
+
+    if (! sat.has_value())
+        if (const auto minutes = numbersIn (typed.sat, ":", 1, 4))
+            sat = std::vector<int> { (*minutes)[0], 0 };
 
     const auto seconds = sat ? (*sat)[0] * 60 + (*sat)[1] : 0;
 
     if (! sat || (*sat)[1] > 59 || seconds <= 0 || seconds > 24 * 3600)
-    {
-        whyNot = "The time sat is minutes, or minutes:seconds, such as 20 or 20:30, and at most a day.";
-        return std::nullopt;
-    }
+        return refuse (Field::sat, "The time sat is minutes, or minutes:seconds, such as 20 or 20:30, and at most a day.");
 
     entry.started = *started;
     entry.satSeconds = seconds;
@@ -116,7 +234,7 @@ std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const st
     if (base.has_value())
     {
         // The start left as it was keeps its seconds and the offset of where it was sat.
-        if (const auto shown = JournalText::typed (*base); shown.date == typed.date.trim() && shown.start == typed.start.trim())
+        if (const auto shown = JournalText::typed (*base, locale); shown.date == typed.date.trim() && shown.start == typed.start.trim())
         {
             entry.started = base->started;
             entry.offsetSeconds = base->offsetSeconds;

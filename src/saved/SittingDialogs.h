@@ -13,12 +13,14 @@ namespace SittingDialogs
     inline constexpr const char* saveTitle = "Save as a sitting";
     inline constexpr const char* renameTitle = "Rename the sitting";
 
-    // Asks for a name (offering one) and saves what is set now; a name already used asks
-    // whether to replace that sitting.
+    // Asks for a name (offering one) and saves what is set now; an empty one is refused in the
+    // window, and a name already used asks whether to replace that sitting.
     void askToSave (SavedSittingStore&, const SittingPlan&, juce::Component& asker);
 
-    // Asks for a new name; an empty one, or one another sitting has, is refused with a reason.
+    // Asks for a new name; an empty one, or one another sitting has, is refused with a reason
+    // in the window, which stays open with what was typed.
     void askToRename (SavedSittingStore&, int index, juce::Component& asker);
 
+    // Asks first; Return, like Escape, keeps the sitting.
     void askToDelete (SavedSittingStore&, int index, juce::Component& asker);
 }

@@ -9,6 +9,7 @@
 #include "support/Components.h"
 #include "support/InTimeZone.h"
 #include "support/MessageLoop.h"
+#include "desktop/AskingWindow.h"
 #include "support/SettingsDocument.h"
 
 namespace
@@ -224,6 +225,7 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
     };
 
     // A dialog answered with these texts; "" for one left as offered.
+    juce::StringArray markedWrong;
     const auto answer = [&] (juce::TextButton& button, juce::String date, juce::String start, juce::String sat)
     {
         auto answered = false;
@@ -231,17 +233,25 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
         ModalDismisser boxes ([&] (juce::Component& modal)
         {
             shown.emplace_back (&modal);
-            auto* dialog = dynamic_cast<juce::AlertWindow*> (&modal);
+            auto* dialog = dynamic_cast<AskingWindow*> (&modal);
 
-            if (dialog == nullptr || dialog->getTextEditor ("date") == nullptr)
+            // One refused stays open, the wrong box marked: cancelled then.
+            if (dialog == nullptr || dialog->getTextEditor ("date") == nullptr || answered)
+            {
+                if (dialog != nullptr)
+                    for (auto name : { "date", "start", "sat" })
+                        if (dialog->isMarkedWrong (name))
+                            markedWrong.add (name);
+
                 return false;
+            }
 
             for (auto [name, text] : { std::pair { "date", date }, std::pair { "start", start }, std::pair { "sat", sat } })
                 if (text.isNotEmpty())
                     dialog->getTextEditor (name)->setText (text);
 
             answered = true;
-            dialog->exitModalState (1);
+            dialog->answer (1);
             return true;
         });
         button.triggerClick();
@@ -330,6 +340,7 @@ TEST_F (JournalOfThePanel, SittingsAreAddedChangedDeletedNotedAndUndoneInTheWind
     const auto seen = answer (window.getAddButton(), "2026-02-30", "06:15", "20");
     ASSERT_EQ (inFile().size(), 3u);
     EXPECT_TRUE (std::any_of (seen.begin(), seen.end(), [] (const auto& s) { return s.title == "Add a sitting"; }));
+    EXPECT_EQ (markedWrong, juce::StringArray ("date")) << "the form stayed open, the day marked";
 
     // Each undone in turn, back to the journal as it was.
     for (int i = 0; i < 3; ++i)

@@ -9,6 +9,8 @@
 #include "saved/SittingsComponent.h"
 #include "support/Components.h"
 #include "support/MessageLoop.h"
+#include "support/TestDisplay.h"
+#include "desktop/AskingWindow.h"
 
 namespace
 {
@@ -52,14 +54,15 @@ namespace
     }
 
     // The modal window up now, once one came.
-    juce::AlertWindow* alertUp()
+    AskingWindow* alertUp()
     {
-        juce::AlertWindow* alert = nullptr;
-        MessageLoop::runUntil ([&] { return (alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent())) != nullptr; }, 3000);
+        AskingWindow* alert = nullptr;
+        MessageLoop::runUntil ([&] { return (alert = dynamic_cast<AskingWindow*> (juce::Component::getCurrentlyModalComponent())) != nullptr; }, 3000);
         return alert;
     }
 
-    // Answers the window up now with the button that returns `result`, having typed `name`.
+    // Answers the window up now with the button that returns `result`, having typed `name`;
+    // returns once it is gone, or has refused the name.
     void answer (int result, const juce::String& name = {})
     {
         auto* alert = alertUp();
@@ -68,8 +71,9 @@ namespace
         if (auto* editor = alert->getTextEditor ("name"); editor != nullptr && name.isNotEmpty())
             editor->setText (name);
 
-        alert->exitModalState (result);
-        MessageLoop::runUntil ([&] { return juce::Component::getCurrentlyModalComponent() != alert; });
+        const juce::Component::SafePointer<AskingWindow> asked (alert);
+        alert->answer (result);
+        MessageLoop::runUntil ([&] { return asked == nullptr || asked->isMarkedWrong ("name"); });
         MessageLoop::run (50);
     }
 
@@ -265,14 +269,31 @@ TEST (SavedSittingsOfTheProgram, TheSittingsWindowRenamesDeletesAndMoves)
     answer (1, "A");
     auto* refusal = alertUp();
     ASSERT_NE (refusal, nullptr);
-    EXPECT_EQ (refusal->getDescription(), "Rename the sitting. There is already a sitting called \"A\".");
-    answer (0);
+    EXPECT_EQ (refusal->getName(), "Rename the sitting") << "the same window, still open";
+    EXPECT_TRUE (refusal->isMarkedWrong ("name"));
+    EXPECT_EQ (refusal->getTextEditorContents ("name"), "A") << "what was typed is kept";
+    EXPECT_EQ (refusal->getHint ("name")->getText(), "There is already a sitting called \"A\".");
+    EXPECT_EQ (store.getNames()[1], "C") << "not renamed yet";
     answer (1, juce::String (juce::CharPointer_UTF8 ("Stille, \"lang\" \xc3\xa4")));
     EXPECT_EQ (store.getNames()[1], juce::String (juce::CharPointer_UTF8 ("Stille, \"lang\" \xc3\xa4")));
     EXPECT_EQ (store.getInForceName(), store.getNames()[1]);
 
-    // Deleted after asking; cancelled, nothing goes.
+    // Deleted after asking; Return, a real key press on the question as it opens, keeps it, as
+    // does cancel.
     list.selectRow (0);
+    panel.getDeleteButton().triggerClick();
+    {
+        auto* question = alertUp();
+        ASSERT_NE (question, nullptr);
+        const juce::Component::SafePointer<AskingWindow> asked (question);
+        EXPECT_EQ (question->getDescription(), "Delete the sitting \"" + store.getNames()[0] + "\"?");
+        EXPECT_TRUE (question->getButton ("cancel")->hasKeyboardFocus (false));
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return TestDisplay::run ({ "xdotool", "getwindowfocus" }).trim().getLargeIntValue()
+                                                           == (juce::int64) (juce::pointer_sized_uint) question->getWindowHandle(); }, 3000));
+        TestDisplay::keys ("Return");
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return asked == nullptr; }));
+        EXPECT_EQ (store.getAll().size(), 3u);
+    }
     panel.getDeleteButton().triggerClick();
     answer (0);
     EXPECT_EQ (store.getAll().size(), 3u);
