@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures from the real program on a virtual display:
 #   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png, bells.png, journal.png,
-#   menu.png, sittings.png, routine.png and routine-off.png (the reminder unticked)
+#   menu.png, sittings.png, routine.png and routine-off.png (the reminder unticked); the questions the program asks: journal-add.png,
+#   journal-add-wrong.png, sitting-save.png and sitting-delete.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
@@ -136,6 +137,24 @@ xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$journal")"
 shot journal "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+# Its "add..." button: the dialog as it opens, the day's box with the keys; then a day that does
+# not exist typed over it, and the dialog still open, the box marked and why.
+xdotool mousemove --sync $((X + 60)) $((Y + HEIGHT - 52)) click 1
+adding=$(timeout 10 xdotool search --sync --onlyvisible --name '^Add a sitting$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$adding")"
+shot journal-add "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool type --delay 20 "2026-02-30"
+xdotool key Return
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$adding")"
+shot journal-add-wrong "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key Escape
+sleep 0.3
+# With no window manager to hand the keys back, the journal takes them itself.
+xdotool windowfocus --sync "$journal"
 xdotool key --window "$journal" Escape
 
 # Kalmora, then Quiet and Reminder.
@@ -172,7 +191,30 @@ xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$sittings")"
 shot sittings "$X" "$Y" "$WIDTH" "$HEIGHT"
+
+# Its "delete" button, the second of four below the list: the question, its "cancel" Return's.
+xdotool mousemove --sync $((X + 10 + (WIDTH - 38) / 4 + 6 + (WIDTH - 38) / 8)) $((Y + HEIGHT - 22)) click 1
+deleting=$(timeout 10 xdotool search --sync --onlyvisible --name '^Delete the sitting$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$deleting")"
+shot sitting-delete "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key Escape
+sleep 0.3
 xdotool key --window "$sittings" Escape
+
+# Kalmora, then Save as a sitting..., past Preferences, Bells, Journal, Quiet and Reminder and
+# the three sittings.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
+sleep 0.3
+xdotool key Down Down Down Down Down Down Down Down Return
+saving=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save as a sitting$' 2>/dev/null | head -1)
+xdotool mousemove --sync 0 0
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$saving")"
+shot sitting-save "$X" "$Y" "$WIDTH" "$HEIGHT"
+xdotool key Escape
 
 kill "$app"
 rm -rf "$demo"
