@@ -70,8 +70,9 @@ test_packages=(
     at-spi2-core python3-pyatspi orca
     # packaging: the .deb's dependencies, checks of the desktop and AppStream files and of the package
     dpkg-dev desktop-file-utils appstream lintian
-    # the journal's tests work out days in several time zones
-    tzdata
+    # the journal's tests work out days in several time zones, and read and write dates in
+    # several languages' forms (locales they compile with localedef)
+    tzdata locales
     # the desktop's scale as desktops set it: an XSETTINGS daemon, the X resource database
     # (xrdb), and a Wayland compositor with XWayland
     xsettingsd x11-xserver-utils weston xwayland
