@@ -67,6 +67,15 @@ def states(accessible):
     return set(accessible.getState().getStates())
 
 
+# What a control that can be used has, and a greyed one has none of, as GTK and Qt list an
+# insensitive control (Orca reads it "grayed").
+USABLE = {pyatspi.STATE_SENSITIVE, pyatspi.STATE_ENABLED, pyatspi.STATE_FOCUSABLE}
+
+
+def usable(accessible):
+    return states(accessible) & USABLE
+
+
 def text_of(accessible):
     text = accessible.queryText()
     return text.getText(0, -1)
@@ -274,29 +283,30 @@ class AccessibilityTest(unittest.TestCase):
         labels = {text_of(label) for label in descendants(preferences) if label.getRole() == pyatspi.ROLE_LABEL}
         self.assertTrue({"Lead in time", "Meditation time"} <= labels, labels)
 
-        # JUCE lists only the controls that can be used; one that can be again, or no longer,
-        # is told as it changes, and libatspi's tree follows: "stop" only while the sound
+        # A control that cannot be used is listed greyed; one that can be again, or no longer, is
+        # told as it changes, and libatspi's states follow: "stop" usable only while the sound
         # plays, "play" again once it is over.
         def button(name):
             return find(preferences, pyatspi.ROLE_PUSH_BUTTON, name)
 
-        play = button("play")
-        self.assertIsNone(button("stop"))
+        play, stop_button = button("play"), button("stop")
+        self.assertIsNotNone(stop_button, "stop is listed, greyed, while nothing plays")
         # Only what the click changes: on a busy machine the gong is still loading when the reader
         # starts listening, and "play" is told usable once it is. That event came before "play"
         # could be found (one sender's messages keep their order); it is handled first.
         while GLib.MainContext.default().iteration(False):
             pass
+        self.assertEqual(usable(stop_button), set())
         clicked = len(kalmora.state_changes)
         self.assertTrue(do_action(play, "click"))
-        self.assertIsNotNone(eventually(lambda: button("stop"), 5), "stop is listed while the sound plays")
         sensitive = lambda name: [c[2] for c in kalmora.state_changes[clicked:]
                                   if c[:2] == (name, "object:state-changed:sensitive")]
-        self.assertTrue(eventually(lambda: sensitive("play") == [0, 1], 10), kalmora.state_changes)
-        self.assertEqual(sensitive("stop"), [1, 0])
-        self.assertIsNotNone(eventually(lambda: button("play")), "play is listed again")
-        self.assertIn(pyatspi.STATE_SENSITIVE, states(button("play")))
-        self.assertIsNone(button("stop"))
+        self.assertTrue(eventually(lambda: sensitive("play") == [0, 1] and sensitive("stop") == [1, 0], 10),
+                        kalmora.state_changes)
+        self.assertEqual(usable(play), USABLE)
+        self.assertEqual(usable(stop_button), set())
+        self.assertEqual([b.name for b in descendants(preferences) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON].count("stop"),
+                         1, "the same stop throughout, never listed twice")
 
     def test_the_saved_sittings_are_read_in_the_menu_and_in_their_window(self):
         kalmora = self.start(sittings={"sitting1.name": "Morning", "sitting1.minutesSlider": 30,
@@ -317,10 +327,10 @@ class AccessibilityTest(unittest.TestCase):
         rows = eventually(lambda: [row.name for row in descendants(listed) if row.getRole() == pyatspi.ROLE_LIST_ITEM] or None)
         self.assertEqual(rows, ["Morning: lead-in 0:20 \u00b7 30 min \u00b7 bells every 10 min",
                                 "Evening: lead-in 0:20 \u00b7 20 min"])
-        buttons = {b.name for b in descendants(window) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON}
-        # The first sitting selected: it cannot move up. JUCE leaves a disabled control out of
-        # what a screen reader sees.
-        self.assertEqual({"rename...", "delete...", "move down"}, buttons - {"close"})
+        buttons = {b.name: b for b in descendants(window) if b.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+        self.assertEqual({"rename...", "delete...", "move up", "move down"}, set(buttons) - {"close"})
+        # The first sitting selected: it cannot move up, and is read greyed.
+        self.assertEqual([name for name, b in buttons.items() if not usable(b)], ["move up"])
 
     def test_the_quiet_and_reminder_window_is_read_with_every_control_named(self):
         kalmora = self.start()
@@ -331,8 +341,37 @@ class AccessibilityTest(unittest.TestCase):
         time = find(window, pyatspi.ROLE_ENTRY, "Reminder time")
         self.assertIsNotNone(time)
         self.assertEqual(text_of(time), "07:30")
-        for box in boxes.values():
-            self.assertIn(pyatspi.STATE_FOCUSABLE, states(box))
+
+        # While the reminder is off its time and days are listed greyed, each with its name and
+        # role, and do nothing; ticked, they are told usable, and unticked greyed again.
+        reminder = boxes["remind me to sit at"]
+        reminding = [time] + [boxes[day] for day in days]
+        for box in (boxes["silence notifications while sitting"], reminder):
+            self.assertEqual(usable(box), USABLE, box.name)
+        self.assertNotIn(pyatspi.STATE_CHECKED, states(reminder))
+        for control in reminding:
+            self.assertEqual(usable(control), set(), control.name)
+            self.assertIn(pyatspi.STATE_SHOWING, states(control), control.name)
+        self.assertNotIn(pyatspi.STATE_EDITABLE, states(time))
+        monday = boxes["Monday"]
+        ticked = pyatspi.STATE_CHECKED in states(monday)
+        self.assertEqual([do_action(monday, action) for action in ("click", "toggle")], [False, False])
+        self.assertFalse(time.queryComponent().grabFocus())
+
+        while GLib.MainContext.default().iteration(False):
+            pass
+        before = len(kalmora.state_changes)
+        sensitive = lambda name: [c[2] for c in kalmora.state_changes[before:]
+                                  if c[:2] == (name, "object:state-changed:sensitive")]
+        for turn, told, expected in [("on", [1], USABLE), ("off", [1, 0], set())]:
+            do_action(reminder, "click")
+            self.assertTrue(eventually(lambda: all(sensitive(c.name) == told for c in reminding), 5),
+                            (turn, kalmora.state_changes[before:]))
+            self.assertEqual(pyatspi.STATE_CHECKED in states(reminder), turn == "on")
+            for control in reminding:
+                self.assertEqual(usable(control), expected, (turn, control.name))
+            self.assertEqual(pyatspi.STATE_EDITABLE in states(time), turn == "on")
+        self.assertEqual(pyatspi.STATE_CHECKED in states(monday), ticked, "the refused clicks changed nothing")
 
         # Ticked through the screen reader's action, as through a key.
         quiet = boxes["silence notifications while sitting"]

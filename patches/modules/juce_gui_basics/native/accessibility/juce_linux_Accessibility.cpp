@@ -27,6 +27,7 @@
 #include <poll.h>
 #include <deque>
 #include <set>
+#include <typeinfo>
 
 namespace juce
 {
@@ -217,6 +218,12 @@ namespace atspi
         return {};
     }
 
+    // JUCE makes every handler focusable; a disabled one is not, as the keyboard skips it.
+    static bool focusable (const AccessibilityHandler& handler)
+    {
+        return handler.getCurrentState().isFocusable() && handler.getComponent().isEnabled();
+    }
+
     // The character range a text offset asks for, clipped to the text.
     static Range<int> clipped (const String& text, int start, int end)
     {
@@ -310,9 +317,106 @@ static AccessibilityHandler* topLevelOf (const AccessibilityHandler& h)
 }
 
 
+// A handler's children as a reader finds them. JUCE lists them by the focus traverser, which
+// leaves out a disabled component and all inside it; a greyed control is listed on every
+// toolkit, named and only not sensitive, so this walk is the traverser's with those kept. A
+// component with a traverser of its own is listed as that gives.
+static void inFocusOrder (Component& parent, std::vector<Component*>& found)
+{
+    std::vector<Component*> local;
+
+    for (auto* c : parent.getChildren())
+        if (c->isVisible())
+            local.push_back (c);
+
+    const auto place = [] (const Component* c)
+    {
+        const auto order = c->getExplicitFocusOrder();
+        return std::make_tuple (order > 0 ? order : std::numeric_limits<int>::max(),
+                                c->isAlwaysOnTop() ? 0 : 1, c->getY(), c->getX());
+    };
+
+    std::stable_sort (local.begin(), local.end(), [&] (auto* a, auto* b) { return place (a) < place (b); });
+
+    for (auto* c : local)
+    {
+        found.push_back (c);
+
+        if (! c->isFocusContainer())
+            inFocusOrder (*c, found);
+    }
+}
+
+static AccessibilityHandler* enclosingHandler (Component* c)
+{
+    for (; c != nullptr; c = c->getParentComponent())
+        if (auto* h = c->getAccessibilityHandler())
+            return h;
+
+    return nullptr;
+}
+
+static std::vector<AccessibilityHandler*> childrenOf (AccessibilityHandler&);
+
+static bool stands (const AccessibilityHandler& h)  { return ! h.isIgnored() && h.isVisibleWithinParent(); }
+
+// An ignored or hidden handler is stood for by the first of its descendants that is not.
+static AccessibilityHandler* firstStanding (const std::vector<AccessibilityHandler*>& list)
+{
+    for (auto* h : list)
+        if (stands (*h))
+            return h;
+
+    for (auto* h : list)
+        if (auto* found = firstStanding (childrenOf (*h)))
+            return found;
+
+    return nullptr;
+}
+
+static std::vector<AccessibilityHandler*> childrenOf (AccessibilityHandler& h)
+{
+    auto& component = h.getComponent();
+
+    if (! component.isFocusContainer() && component.getParentComponent() != nullptr)
+        return {};
+
+    std::vector<Component*> components;
+
+    if (auto traverser = component.createFocusTraverser())
+    {
+        if (auto& t = *traverser; typeid (t) == typeid (FocusTraverser))
+        {
+            inFocusOrder (component, components);
+        }
+        else
+        {
+            components = traverser->getAllComponents (&component);
+            components.insert (components.begin(), traverser->getDefaultComponent (&component));
+        }
+    }
+
+    std::vector<AccessibilityHandler*> children;
+
+    for (auto* c : components)
+    {
+        auto* handler = enclosingHandler (c);
+
+        if (handler == nullptr || ! handler->getCurrentState().isFocusable() || ! h.isParentOf (handler))
+            continue;
+
+        if (auto* shown = stands (*handler) ? handler : firstStanding (childrenOf (*handler)))
+            if (std::find (children.begin(), children.end(), shown) == children.end())
+                children.push_back (shown);
+    }
+
+    return children;
+}
+
+
 static int32 indexAmongSiblings (const AccessibilityHandler& h)
 {
-    const auto siblings = h.getParent() != nullptr ? h.getParent()->getChildren() : windows();
+    const auto siblings = h.getParent() != nullptr ? childrenOf (*h.getParent()) : windows();
     const auto it = std::find (siblings.begin(), siblings.end(), &h);
 
     return it != siblings.end() ? (int32) (it - siblings.begin()) : -1;

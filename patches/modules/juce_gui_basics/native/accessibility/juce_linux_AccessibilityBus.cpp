@@ -140,20 +140,26 @@ public:
         }
     }
 
-    // A reader keeps whether a control can be used, and a window's controls, as it was told.
-    // JUCE lists only the enabled ones among their parent's children, so a control enabled or
-    // disabled comes or goes there too (a removed child is found by itself, not its index).
+    // A reader keeps whether a control can be used as it was told. A disabled control stays
+    // among its parent's children, greyed: what changes is its states (see the objects' stateOf).
     void enablementChanged (const AccessibilityHandler& h)
     {
         if (! isOn())
             return;
 
-        const auto enabled = h.getComponent().isEnabled();
-        emitObject (pathOf (h), "StateChanged", "enabled", enabled ? 1 : 0, 0, 'i', 0);
-        emitObject (pathOf (h), "StateChanged", "sensitive", enabled ? 1 : 0, 0, 'i', 0);
+        const auto enabled = h.getComponent().isEnabled() ? 1 : 0;
+        emitObject (pathOf (h), "StateChanged", "enabled", enabled, 0, 'i', 0);
+        emitObject (pathOf (h), "StateChanged", "sensitive", enabled, 0, 'i', 0);
 
-        if (auto* parent = h.getParent(); parent != nullptr && h.getComponent().isShowing())
-            emitChildChanged (pathOf (*parent), enabled ? "add" : "remove", enabled ? indexAmongSiblings (h) : -1, h);
+        if (h.getCurrentState().isFocusable())
+            emitObject (pathOf (h), "StateChanged", "focusable", enabled, 0, 'i', 0);
+
+        // A disabled text editor cannot be typed in either.
+        if (auto* text = h.getTextInterface())
+        {
+            emitObject (pathOf (h), "StateChanged", "editable", text->isReadOnly() ? 0 : 1, 0, 'i', 0);
+            emitObject (pathOf (h), "StateChanged", "read-only", text->isReadOnly() ? 1 : 0, 0, 'i', 0);
+        }
     }
 
     void titleChanged (const AccessibilityHandler& h)

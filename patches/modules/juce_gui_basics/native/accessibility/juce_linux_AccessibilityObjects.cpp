@@ -271,14 +271,14 @@ struct AtspiObjects
 
     static int childCount (sd_bus*, const char*, const char*, const char*, sd_bus_message* m, void* found, sd_bus_error*)
     {
-        return sd_bus_message_append (m, "i", (int32) handlerOf (found).getChildren().size());
+        return sd_bus_message_append (m, "i", (int32) childrenOf (handlerOf (found)).size());
     }
 
     static int childAtIndex (sd_bus_message* call, void* found, sd_bus_error*)
     {
         int32 index = 0;
         sd_bus_message_read (call, "i", &index);
-        const auto children = handlerOf (found).getChildren();
+        const auto children = childrenOf (handlerOf (found));
         auto* child = isPositiveAndBelow (index, children.size()) ? children[(size_t) index] : nullptr;
         auto* bridge = AtspiBridge::getInstanceWithoutCreating();
 
@@ -291,7 +291,7 @@ struct AtspiObjects
 
     static int children (sd_bus_message* call, void* found, sd_bus_error*)
     {
-        return AtspiBridge::getInstanceWithoutCreating()->replyWithReferences (call, handlerOf (found).getChildren());
+        return AtspiBridge::getInstanceWithoutCreating()->replyWithReferences (call, childrenOf (handlerOf (found)));
     }
 
     static int indexInParent (sd_bus_message* call, void* found, sd_bus_error*)
@@ -316,10 +316,12 @@ struct AtspiObjects
         const auto& c = h.getComponent();
         const auto state = h.getCurrentState();
 
+        // A disabled control is listed greyed, as a toolkit lists an insensitive one: neither
+        // sensitive nor enabled, and not focusable, since the keyboard passes it by.
         if (c.isEnabled())          { set (atspi::stateEnabled); set (atspi::stateSensitive); }
         if (c.isVisible())          set (atspi::stateVisible);
         if (c.isShowing())          set (atspi::stateShowing);
-        if (state.isFocusable())    set (atspi::stateFocusable);
+        if (atspi::focusable (h))   set (atspi::stateFocusable);
         if (h.hasFocus (false))     set (atspi::stateFocused);
         if (state.isSelectable())   set (atspi::stateSelectable);
         if (state.isSelected())     set (atspi::stateSelected);
@@ -468,10 +470,13 @@ struct AtspiObjects
     {
         auto* action = actionAt (call, found);
 
-        if (action != nullptr)
+        // A greyed control does nothing, as it does nothing for a click.
+        const auto done = action != nullptr && handlerOf (found).getComponent().isEnabled();
+
+        if (done)
             later (found, [type = action->type] (AccessibilityHandler& h) { h.getActions().invoke (type); }, Holds::nothing);
 
-        return sd_bus_reply_method_return (call, "b", action != nullptr);
+        return sd_bus_reply_method_return (call, "b", done);
     }
 
     //==============================================================================
@@ -503,6 +508,9 @@ struct AtspiObjects
 
         if (value->isReadOnly())
             return sd_bus_error_set_const (error, SD_BUS_ERROR_PROPERTY_READ_ONLY, "The value is read-only");
+
+        if (! handlerOf (found).getComponent().isEnabled())
+            return sd_bus_error_set_const (error, SD_BUS_ERROR_ACCESS_DENIED, "The control is unavailable");
 
         later (found, [newValue] (AccessibilityHandler& h)
         {
@@ -719,8 +727,12 @@ struct AtspiObjects
     static int grabFocus (sd_bus_message* call, void* found, sd_bus_error*)
     {
         const auto& h = handlerOf (found);
-        const auto focusable = h.hasFocus (false) || (h.getCurrentState().isFocusable() && ! h.isIgnored());
-        later (found, [] (AccessibilityHandler& handler) { handler.grabFocus(); });
+        const auto focusable = h.hasFocus (false) || (atspi::focusable (h) && ! h.isIgnored());
+
+        // JUCE would give a greyed control the focus that the keyboard cannot.
+        if (h.getComponent().isEnabled())
+            later (found, [] (AccessibilityHandler& handler) { handler.grabFocus(); });
+
         return sd_bus_reply_method_return (call, "b", focusable ? 1 : 0);
     }
 
