@@ -1,6 +1,7 @@
 #include "journal/JournalComponent.h"
 #include "journal/JournalText.h"
 #include "journal/JournalEntryDialog.h"
+#include "journal/JournalRow.h"
 #include "desktop/AskingWindow.h"
 #include "desktop/Fonts.h"
 
@@ -30,7 +31,7 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
 
     addAndMakeVisible (sittingsTitle);
     sittingsList.setTitle ("Sittings");
-    sittingsList.setRowHeight (36);
+    sittingsList.setRowHeight (JournalRow::height (false));
     sittingsList.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
     sittingsList.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
     sittingsList.setOutlineThickness (1);
@@ -308,13 +309,19 @@ void JournalComponent::paintListBoxItem (int row, juce::Graphics& g, int width, 
 
     // The sitting, and its note below it.
     const auto& sitting = summary.sittings[(size_t) row];
-    auto area = juce::Rectangle<int> (width, height).reduced (6, 2);
+    auto area = juce::Rectangle<int> (width, height).reduced (6, JournalRow::margin);
     g.setColour (juce::Colours::black);
     g.setFont (Fonts::ofHeight (14.0f));
-    g.drawFittedText (JournalText::sittingLine (sitting), area.removeFromTop (16), juce::Justification::centredLeft, 1);
+    g.drawFittedText (JournalText::sittingLine (sitting), area.removeFromTop (JournalRow::lineHeight), juce::Justification::centredLeft, 1);
     g.setColour (juce::Colours::darkgrey);
     g.setFont (Fonts::ofHeight (13.0f));
     g.drawFittedText (sitting.note, area, juce::Justification::centredLeft, 1);
+}
+
+int JournalComponent::getHeightForRow (int row)
+{
+    // A sitting with no note is one line; one with a note keeps a second line for it.
+    return juce::isPositiveAndBelow (row, (int) summary.sittings.size()) ? JournalRow::heightOf (summary.sittings[(size_t) row]) : 0;
 }
 
 juce::String JournalComponent::getNameForRow (int row)

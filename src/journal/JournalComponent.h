@@ -74,6 +74,7 @@ private:
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    int getHeightForRow (int row) override;
     juce::String getNameForRow (int row) override;
     void selectedRowsChanged (int lastRowSelected) override;
     void deleteKeyPressed (int lastRowSelected) override;
