@@ -1,12 +1,45 @@
 // The journal of the real program: sittings it records, and the Journal window from its menu.
 #include <gtest/gtest.h>
+#include "journal/Journal.h"
+#include "journal/JournalComponent.h"
 #include "journal/JournalFile.h"
+#include "journal/JournalRow.h"
 #include "journal/JournalSummary.h"
 #include "journal/JournalWindow.h"
 #include "preferences/PreferencesWindow.h"
 #include "support/Components.h"
 #include "support/Eventually.h"
 #include "support/Fixtures.h"
+
+namespace
+{
+    // Where the journal panel puts its calendar and its list at this size: a panel of the
+    // program's own, laid out here over no journal.
+    struct JournalLayout
+    {
+        juce::Rectangle<int> calendar, list;
+    };
+
+    JournalLayout journalLayout (juce::Rectangle<int> content)
+    {
+        juce::TemporaryFile none (".csv");
+        Journal journal (none.getFile());
+        juce::PropertySet settings;
+        JournalComponent panel (journal, settings);
+        panel.setSize (content.getWidth(), content.getHeight());
+        const auto* calendar = descendantsOf<JournalCalendar> (panel).front();
+        return { calendar->getBounds(), panel.getSittingsList().getBounds() };
+    }
+
+    // The middle of a day's square in the calendar: its week's column and its row counted from
+    // the locale's first weekday.
+    juce::Point<int> calendarDay (juce::Rectangle<int> calendar, int week, int row)
+    {
+        return calendar.getPosition()
+             + juce::Point<int> (JournalCalendar::dayNamesWidth + week * JournalCalendar::pitch + JournalCalendar::square / 2,
+                                 JournalCalendar::monthNamesHeight + row * JournalCalendar::pitch + JournalCalendar::square / 2);
+    }
+}
 
 TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindow)
 {
@@ -72,20 +105,33 @@ TEST_F (RealProgram, ACompletedAndAnInterruptedSittingAreInTheJournalAndItsWindo
     // Today's square of the calendar is shaded: the last column, in the row of today's weekday
     // counted from the locale's first; the other days of this week have nothing.
     TestDisplay::movePointerAway();
-    const auto content = TestDisplay::geometry (journalWindow).getTopLeft() + juce::Point<int> (1, 21);
-    const auto shot = TestDisplay::screenshot ({ content.x, content.y, 440, 440 });
+    const auto content = TestDisplay::geometry (journalWindow).withTrimmedLeft (1).withTrimmedTop (21).withTrimmedRight (1).withTrimmedBottom (1);
+    const auto layout = journalLayout (content);
+    const auto shot = TestDisplay::screenshot (content);
     const auto today = JournalSummary::today ((juce::int64) std::time (nullptr));
     const auto todaysRow = (JournalSummary::weekday (today) - JournalSummary::localeFirstWeekday() + 7) % 7;
 
     for (int row = 0; row < 7; ++row)
     {
-        const auto red = (int) shot.getPixelAt (14 + 11 * 16 + 7, 98 + row * 16 + 7).getRed();
+        const auto day = calendarDay (layout.calendar, JournalSummary::calendarWeeks - 1, row);
+        const auto red = (int) shot.getPixelAt (day.x, day.y).getRed();
 
         if (row == todaysRow)
             EXPECT_LT (red, 128) << "forty minutes today show dark in the calendar";
         else
             EXPECT_GT (red, 200) << "row " << row << " of this week, today being row " << todaysRow;
     }
+
+    // The sitting just stopped is selected at the top of the list, and it has no note: its
+    // row, tinted as selected, is one line tall.
+    const auto isSelectedTint = [] (juce::Colour c) { return c.getRed() > 150 && c.getBlue() - c.getRed() > 25; };
+    const auto tintAt = layout.list.getX() + 4;
+    auto tinted = 0;
+
+    for (auto y = layout.list.getY() + 1; y < layout.list.getBottom() && isSelectedTint (shot.getPixelAt (tintAt, y)); ++y)
+        ++tinted;
+
+    EXPECT_EQ (tinted, JournalRow::height (false));
 
     // Escape hides it; the program goes on.
     TestDisplay::focus (journalWindow);
