@@ -12,16 +12,15 @@ foreach(size 16 32 128 256 512)
             RENAME kalmora.png)
 endforeach()
 
-configure_file(packaging/org.kalmora.Kalmora.metainfo.xml.in
-               ${PROJECT_BINARY_DIR}/packaging/org.kalmora.Kalmora.metainfo.xml @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/org.kalmora.Kalmora.metainfo.xml
+# Both carry every language of po/ (cmake/Translations.cmake).
+install(FILES ${KALMORA_METAINFO}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The desktop entry's Path must name the data folder under the prefix given at install time
 # (cmake --install --prefix, or /usr inside the .deb), so it is written then.
 install(CODE "
     set(KALMORA_DATA_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/kalmora\")
-    configure_file(\"${PROJECT_SOURCE_DIR}/packaging/kalmora.desktop.in\"
+    configure_file(\"${KALMORA_DESKTOP_TRANSLATED}\"
                    \"${PROJECT_BINARY_DIR}/packaging/kalmora.desktop\" @ONLY)
 ")
 install(FILES ${PROJECT_BINARY_DIR}/packaging/kalmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -33,6 +33,9 @@ run_packages=(
     libglib2.0-dev
     # without a font JUCE draws no text at all
     fonts-dejavu-core
+    # the translations: xgettext writes po/kalmora.pot, msgfmt compiles po/*.po and translates the
+    # desktop entry and the AppStream metadata
+    gettext
 )
 
 # A machine without a display: the run script starts a virtual one, a JACK server to play

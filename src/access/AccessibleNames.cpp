@@ -1,4 +1,5 @@
 #include "access/AccessibleNames.h"
+#include "common/Texts.h"
 
 void AccessibleNames::nameFileChooser (juce::FilenameComponent& chooser, const juce::String& what)
 {
@@ -8,7 +9,8 @@ void AccessibleNames::nameFileChooser (juce::FilenameComponent& chooser, const j
     for (auto* child : chooser.getChildren())
     {
         if (dynamic_cast<juce::Button*> (child) != nullptr)
-            child->setTitle ("choose the " + what);
+            // TRANSLATORS: the button beside a file's box; %s is what the file is, such as "alarm sound".
+            child->setTitle (Texts::fill (tr ("choose the %s"), { what }));
         else if (dynamic_cast<juce::ComboBox*> (child) != nullptr)
             child->setTitle (what);
     }

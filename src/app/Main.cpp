@@ -1,6 +1,7 @@
 #include "app/AppClass.h"
 #include "app/CommandLine.h"
 #include "app/MainAppWindow.h"
+#include "common/Texts.h"
 #include "desktop/DisplayProbe.h"
 #include "journal/JournalImport.h"
 #include "reminder/RemindCommand.h"
@@ -38,6 +39,9 @@ namespace
 // JUCE's application entry, after the answers that need no window.
 int main (int argc, char* argv[])
 {
+    // Before any text, the help's too.
+    Texts::start();
+
     juce::StringArray arguments;
 
     for (int i = 1; i < argc; ++i)
@@ -50,7 +54,7 @@ int main (int argc, char* argv[])
         case CommandLine::Request::remind:  return RemindCommand::run (MainAppWindow::title);
         case CommandLine::Request::import:  return importSittings (CommandLine::importFiles (arguments));
         case CommandLine::Request::importWithoutFile:
-            std::cerr << "kalmora: --import needs the file to bring in\n" << CommandLine::helpText() << std::flush;
+            std::cerr << "kalmora: " << tr ("--import needs the file to bring in") << "\n" << CommandLine::helpText() << std::flush;
             return 2;
         case CommandLine::Request::openWindow: break;
     }

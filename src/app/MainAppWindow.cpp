@@ -6,6 +6,7 @@
 #include "routine/RoutineWindow.h"
 #include "saved/SittingsWindow.h"
 #include "saved/SittingDialogs.h"
+#include "common/Texts.h"
 
 std::vector<MainAppWindow::Item> MainAppWindow::makeItems()
 {
@@ -14,21 +15,21 @@ std::vector<MainAppWindow::Item> MainAppWindow::makeItems()
     std::vector<Item> all;
 
     // GNOME's key for preferences; B and J for the windows named so; Q quits.
-    all.push_back ({ preferencesMenuItemId, "Preferences", Place::first, juce::KeyPress (',', ctrl, 0), "Ctrl+,", false, {}, {} });
+    all.push_back ({ preferencesMenuItemId, N_ ("Preferences"), Place::first, juce::KeyPress (',', ctrl, 0), "Ctrl+,", false, {}, {} });
 
-    all.push_back ({ bellsMenuItemId, "Bells...", Place::first, juce::KeyPress ('b', ctrl, 0), "Ctrl+B", true,
+    all.push_back ({ bellsMenuItemId, N_ ("Bells..."), Place::first, juce::KeyPress ('b', ctrl, 0), "Ctrl+B", true,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
                      { return std::make_unique<BellsWindow> (panel.getPlan(), panel.getPlayer(), panel.getTooltips()); }, {} });
 
-    all.push_back ({ journalMenuItemId, "Journal...", Place::first, juce::KeyPress ('j', ctrl, 0), "Ctrl+J", false,
+    all.push_back ({ journalMenuItemId, N_ ("Journal..."), Place::first, juce::KeyPress ('j', ctrl, 0), "Ctrl+J", false,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
                      { return std::make_unique<JournalWindow> (panel.getJournal(), panel.getPracticeSettings(), panel.getTooltips()); }, {} });
 
-    all.push_back ({ routineMenuItemId, "Quiet and Reminder...", Place::first, {}, "", false,
+    all.push_back ({ routineMenuItemId, N_ ("Quiet and Reminder..."), Place::first, {}, "", false,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
                      { return std::make_unique<RoutineWindow> (panel.getQuiet(), panel.getReminder(), panel.getTooltips()); }, {} });
 
-    all.push_back ({ sittingsMenuItemId, "Sittings...", Place::afterTheSavedSittings, {}, "", false,
+    all.push_back ({ sittingsMenuItemId, N_ ("Sittings..."), Place::afterTheSavedSittings, {}, "", false,
                      [] (MainComponent& panel) -> std::unique_ptr<SecondaryWindow>
                      { return std::make_unique<SittingsWindow> (panel.getSavedSittings(), panel.getTooltips()); }, {} });
 
@@ -109,7 +110,7 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
                 if (item.place != place)
                     continue;
 
-                juce::PopupMenu::Item line (item.menuText);
+                juce::PopupMenu::Item line (tr (item.menuText));
                 line.itemID = item.menuItemId;
                 line.shortcutKeyDescription = item.keyText;
                 menu.addItem (line);
@@ -126,7 +127,7 @@ juce::PopupMenu MainAppWindow::getMenuForIndex (int topLevelMenuIndex, const juc
         for (int i = 0; i < (int) saved.getAll().size(); ++i)
             menu.addItem (firstSavedSittingMenuItemId + i, saved.getAll()[(size_t) i].name, ! mainComponent->isRunning(), i == inForce);
 
-        menu.addItem (saveSittingMenuItemId, "Save as a sitting...", true, false);
+        menu.addItem (saveSittingMenuItemId, tr ("Save as a sitting..."), true, false);
 
         addItems (Item::Place::afterTheSavedSittings);
     }

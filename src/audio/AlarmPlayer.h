@@ -6,6 +6,7 @@
 #include "audio/OutputKeeper.h"
 #include "audio/RingLedger.h"
 #include "audio/StrikeVoices.h"
+#include "common/Texts.h"
 
 // The alarm player: the output device, the alarm file loaded and ready, and the chain that
 // plays it. From the device inwards: the device manager, the output keeper as its callback
@@ -20,7 +21,7 @@ class AlarmPlayer final : public juce::ChangeBroadcaster,
                           private OutputKeeper::Player
 {
 public:
-    static constexpr const char* deviceSettingsTitle = "Audio Settings";
+    static constexpr const char* deviceSettingsTitle = N_ ("Audio Settings");
 
     AlarmPlayer();
     ~AlarmPlayer() override;
@@ -80,7 +81,7 @@ public:
 
     // The modal device selector, centred over `parent`. While it is open the person chooses:
     // nothing is reopened behind their back.
-    void showDeviceSettings (juce::Component& parent)     { output.showDeviceSettings (parent, deviceSettingsTitle); }
+    void showDeviceSettings (juce::Component& parent)     { output.showDeviceSettings (parent, tr (deviceSettingsTitle)); }
 
     // Whether an output is open and has not been found failing.
     bool isOutputRunning()                                { return output.isOutputRunning(); }

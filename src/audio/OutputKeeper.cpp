@@ -1,5 +1,6 @@
 #include "audio/OutputKeeper.h"
 #include "audio/RealtimePriority.h"
+#include "common/Texts.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ juce::String OutputKeeper::openDevice()
 
     // JUCE reports success when it found no device at all; that is a failure too.
     if (error.isEmpty() && deviceManager.getCurrentAudioDevice() == nullptr)
-        error = "No audio output device was found.";
+        error = tr ("No audio output device was found.");
 
     // A type can list a default that cannot be opened (ALSA's "default" when the PipeWire
     // behind it is not running): the other types get their turn before giving up.

@@ -3,6 +3,7 @@
 #include "common/IncDecSlider.h"
 #include "access/AccessibleNames.h"
 #include "audio/AlarmFormats.h"
+#include "common/Texts.h"
 
 namespace
 {
@@ -10,7 +11,10 @@ namespace
                                                      &BellSettings::endStrikes };
     const BellSettings::Number* const volumeKeys[] { &BellSettings::startVolume, &BellSettings::intervalVolume,
                                                      &BellSettings::endVolume };
-    const char* const rowNames[] { "Start bell", "Interval bells", "End bell" };
+    const char* const rowNames[] { N_ ("Start bell"), N_ ("Interval bells"), N_ ("End bell") };
+    const char* const strikesNames[] { N_ ("Start bell strikes"), N_ ("Interval bells strikes"), N_ ("End bell strikes") };
+    const char* const volumeNames[] { N_ ("Start bell volume"), N_ ("Interval bells volume"), N_ ("End bell volume") };
+    const char* const playNames[] { N_ ("play the start bell"), N_ ("play the interval bells"), N_ ("play the end bell") };
 
     const auto badTextColour = juce::Colours::red;
 
@@ -38,7 +42,7 @@ namespace
 BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& playerToUse)
     : plan (planToChange), player (playerToUse),
       soundChooser ("intervalFile", juce::File(), true, false, false, AlarmFormats::wildcard(), juce::String(),
-                    "(the alarm sound)")
+                    tr ("(the alarm sound)"))
 {
     auto practice = plan.getBells();
     shownBells = practice;
@@ -63,42 +67,44 @@ BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& playerTo
 
     for (int row = 0; row < 3; ++row)
     {
-        const juce::String rowName (rowNames[row]);
+        const auto rowName = tr (rowNames[row]);
         rowLabels[row].setName (rowName);
         rowLabels[row].setText (rowName, juce::dontSendNotification);
         addAndMakeVisible (rowLabels[row]);
 
-        setUpSlider (strikes[row], rowName + " strikes", *strikeKeys[row], *strikesOf (practice, row), {},
+        setUpSlider (strikes[row], tr (strikesNames[row]), *strikeKeys[row], *strikesOf (practice, row), {},
                      [row] (BellSettings::Practice& p, int v) { *strikesOf (p, row) = v; });
-        setUpSlider (volumes[row], rowName + " volume", *volumeKeys[row], *volumeOf (practice, row), "%",
+        // TRANSLATORS: after a volume, as in 80%; with a space before it where a language writes 80 %.
+        setUpSlider (volumes[row], tr (volumeNames[row]), *volumeKeys[row], *volumeOf (practice, row), trContext ("volume", "%"),
                      [row] (BellSettings::Practice& p, int v) { *volumeOf (p, row) = v; });
 
         auto& play = playButtons[row];
         play.setName ("play");
-        play.setButtonText ("play");
-        play.setTooltip ("click here to play this bell as set");
-        play.setTitle ("play the " + rowName.toLowerCase());
+        play.setButtonText (tr ("play"));
+        play.setTooltip (tr ("click here to play this bell as set"));
+        play.setTitle (tr (playNames[row]));
         play.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff90ee90));
         play.onClick = [this, row] { playRow (row); };
         addAndMakeVisible (play);
     }
 
-    const auto setUpEditor = [this] (juce::TextEditor& editor, const juce::String& text, const juce::String& tooltip,
-                                     std::function<void()> onChange)
+    const auto setUpEditor = [this] (juce::TextEditor& editor, const juce::String& title, const juce::String& text,
+                                     const juce::String& tooltip, std::function<void()> onChange)
     {
         editor.setText (text, false);
         editor.setTooltip (tooltip);
-        editor.setTitle ("Interval bells " + editor.getName());
+        editor.setTitle (title);
         addAndMakeVisible (editor);
         editor.onTextChange = std::move (onChange);
     };
 
     addAndMakeVisible (everyLabel);
-    setUpEditor (everyEditor, DurationText::typed (practice.intervalEverySeconds),
-                 "minutes, or minutes:seconds; empty for none", [this] { everyChanged(); });
+    // TRANSLATORS: the names a screen reader gives the two boxes: "Interval bells every … min, and at …".
+    setUpEditor (everyEditor, tr ("Interval bells every"), DurationText::typed (practice.intervalEverySeconds),
+                 tr ("minutes, or minutes:seconds; empty for none"), [this] { everyChanged(); });
     addAndMakeVisible (timesLabel);
-    setUpEditor (timesEditor, BellSettings::formatMoments (practice.intervalTimes),
-                 "minutes after the start, or minutes:seconds, such as 5, 12:30, 20", [this] { timesChanged(); });
+    setUpEditor (timesEditor, tr ("Interval bells at"), BellSettings::formatMoments (practice.intervalTimes),
+                 tr ("minutes after the start, or minutes:seconds, such as 5, 12:30, 20"), [this] { timesChanged(); });
 
     addAndMakeVisible (soundLabel);
 
@@ -107,13 +113,13 @@ BellsComponent::BellsComponent (SittingPlan& planToChange, AlarmPlayer& playerTo
 
     addAndMakeVisible (soundChooser);
     soundChooser.addListener (this);
-    AccessibleNames::nameFileChooser (soundChooser, "interval bells' sound");
+    AccessibleNames::nameFileChooser (soundChooser, tr ("interval bells' sound"));
 
     addAndMakeVisible (gapLabel);
-    setUpSlider (gap, "Time between strikes", BellSettings::strikeGapSeconds, practice.strikeGapSeconds, "s",
+    setUpSlider (gap, tr ("Time between strikes"), BellSettings::strikeGapSeconds, practice.strikeGapSeconds, trContext ("seconds", "s"),
                  [] (BellSettings::Practice& p, int v) { p.strikeGapSeconds = v; });
 
-    openEndedBox.setTooltip ("tick for a sitting without a set end: the time sat counts up, and the reset bar ends it with the end bell");
+    openEndedBox.setTooltip (tr ("tick for a sitting without a set end: the time sat counts up, and the reset bar ends it with the end bell"));
     openEndedBox.setToggleState (plan.isOpenEnded(), juce::dontSendNotification);
     openEndedBox.onClick = [this]
     {

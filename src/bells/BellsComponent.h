@@ -4,6 +4,7 @@
 #include "plan/SittingPlan.h"
 #include "audio/AlarmPlayer.h"
 #include "access/FocusRing.h"
+#include "common/Texts.h"
 
 // The Bells panel: for the start, interval and end bells their strikes, volume and a play
 // button; when the interval bells fall and their sound; the time between strikes; whether the
@@ -56,19 +57,20 @@ private:
     BellSettings::Practice shownBells;
     bool shownOpenEnded = false;
 
-    juce::Label strikesHeader { "strikesHeader", "strikes" }, volumeHeader { "volumeHeader", "volume" };
+    juce::Label strikesHeader { "strikesHeader", tr ("strikes") }, volumeHeader { "volumeHeader", tr ("volume") };
     juce::Label rowLabels[3];
     juce::Slider strikes[3], volumes[3];
     juce::TextButton playButtons[3];
-    juce::Label everyLabel { "everyLabel", "every" };
+    // TRANSLATORS: the interval bells' line: "every [10] min, and at [5, 12:30]".
+    juce::Label everyLabel { "everyLabel", tr ("every") };
     juce::TextEditor everyEditor { "every" };
-    juce::Label timesLabel { "timesLabel", "min, and at" };
+    juce::Label timesLabel { "timesLabel", tr ("min, and at") };
     juce::TextEditor timesEditor { "at" };
-    juce::Label soundLabel { "soundLabel", "sound" };
+    juce::Label soundLabel { "soundLabel", tr ("sound") };
     juce::FilenameComponent soundChooser;
-    juce::Label gapLabel { "gapLabel", "Time between strikes" };
-    juce::Slider gap { "Time between strikes" };
-    juce::ToggleButton openEndedBox { "open-ended" };
+    juce::Label gapLabel { "gapLabel", tr ("Time between strikes") };
+    juce::Slider gap { tr ("Time between strikes") };
+    juce::ToggleButton openEndedBox { tr ("open-ended") };
 
     // Over every other child: shows the focused control while the keyboard is in use.
     FocusRing focusRing { *this };

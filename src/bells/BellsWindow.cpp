@@ -1,8 +1,9 @@
 #include "bells/BellsWindow.h"
 #include "bells/BellsComponent.h"
+#include "common/Texts.h"
 
 BellsWindow::BellsWindow (SittingPlan& plan, AlarmPlayer& player, TooltipsOnHover& tooltips)
-    : SecondaryWindow (title)
+    : SecondaryWindow (tr (title))
 {
     bellsComponent = new BellsComponent (plan, player);
     bellsComponent->setSize (410, 224);

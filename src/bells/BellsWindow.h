@@ -3,6 +3,7 @@
 #include "desktop/SecondaryWindow.h"
 #include "plan/SittingPlan.h"
 #include "audio/AlarmPlayer.h"
+#include "common/Texts.h"
 
 class BellsComponent;
 
@@ -10,7 +11,7 @@ class BellsComponent;
 class BellsWindow final : public SecondaryWindow
 {
 public:
-    static constexpr const char* title = "Bells";
+    static constexpr const char* title = N_ ("Bells");
 
     BellsWindow (SittingPlan&, AlarmPlayer&, TooltipsOnHover&);
 

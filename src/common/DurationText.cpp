@@ -1,4 +1,5 @@
 #include "common/DurationText.h"
+#include "common/Texts.h"
 
 int DurationText::parse (const juce::String& text)
 {
@@ -54,22 +55,28 @@ juce::String DurationText::spoken (juce::int64 shownTenths, bool countsUp, juce:
         const auto s = juce::jmax ((juce::int64) 0, tenths) / 10;
         juce::StringArray parts;
 
-        const auto add = [&parts] (juce::int64 n, const char* unit)
+        const auto add = [&parts] (juce::int64 n, juce::String (*unit) (juce::int64))
         {
-            parts.add (juce::String (n) + " " + unit + (n == 1 ? "" : "s"));
+            parts.add (Texts::fill (unit (n), { juce::String (n) }));
         };
 
-        if (s >= 3600)             add (s / 3600, "hour");
-        if ((s / 60) % 60 > 0)     add ((s / 60) % 60, "minute");
-        if (s % 60 > 0 || s == 0)  add (s % 60, "second");
+        const auto hoursOf = [] (juce::int64 n) { return trPlural ("%d hour", "%d hours", (unsigned long) n); };
+        const auto minutesOf = [] (juce::int64 n) { return trPlural ("%d minute", "%d minutes", (unsigned long) n); };
+        const auto secondsOf = [] (juce::int64 n) { return trPlural ("%d second", "%d seconds", (unsigned long) n); };
+
+        if (s >= 3600)             add (s / 3600, hoursOf);
+        if ((s / 60) % 60 > 0)     add ((s / 60) % 60, minutesOf);
+        if (s % 60 > 0 || s == 0)  add (s % 60, secondsOf);
 
         return parts.joinIntoString (" ");
     };
 
     if (leadInLeftTenths > 0)
-        return "lead-in, " + words (leadInLeftTenths) + " left";
+        // TRANSLATORS: read out by a screen reader; %s is a time in words, such as "20 seconds".
+        return Texts::fill (tr ("lead-in, %s left"), { words (leadInLeftTenths) });
 
-    return words (shownTenths) + (countsUp ? " sat" : " left");
+    // TRANSLATORS: read out by a screen reader; %s is a time in words, such as "1 hour 5 minutes".
+    return Texts::fill (countsUp ? tr ("%s sat") : tr ("%s left"), { words (shownTenths) });
 }
 
 juce::String DurationText::clock (int seconds)
@@ -101,9 +108,10 @@ juce::String DurationText::hoursAndMinutes (int seconds)
     const auto minutes = seconds / 60;
 
     if (minutes < 60)
-        return juce::String (minutes) + " min";
+        return Texts::fill (tr ("%d min"), { juce::String (minutes) });
 
-    return juce::String (minutes / 60) + " h " + juce::String (minutes % 60).paddedLeft ('0', 2) + " min";
+    // TRANSLATORS: hours and minutes, the minutes in two figures: "3 h 05 min".
+    return Texts::fill (tr ("%d h %02d min"), { juce::String (minutes / 60), juce::String (minutes % 60) });
 }
 
 juce::String DurationText::span (int seconds)
@@ -111,9 +119,10 @@ juce::String DurationText::span (int seconds)
     const auto h = seconds / 3600, m = (seconds / 60) % 60, s = seconds % 60;
     juce::StringArray parts;
 
-    if (h > 0) parts.add (juce::String (h) + " h");
-    if (m > 0) parts.add (juce::String (m) + " min");
-    if (s > 0 || parts.isEmpty()) parts.add (juce::String (s) + " s");
+    // TRANSLATORS: the parts of a span such as "1 h 15 min" or "7 min 30 s", joined by spaces.
+    if (h > 0) parts.add (Texts::fill (tr ("%d h"), { juce::String (h) }));
+    if (m > 0) parts.add (Texts::fill (tr ("%d min"), { juce::String (m) }));
+    if (s > 0 || parts.isEmpty()) parts.add (Texts::fill (tr ("%d s"), { juce::String (s) }));
 
     return parts.joinIntoString (" ");
 }

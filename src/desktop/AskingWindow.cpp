@@ -3,6 +3,7 @@
 #include "desktop/DialogLook.h"
 #include "desktop/Fonts.h"
 #include "access/FocusRing.h"
+#include "common/Texts.h"
 
 namespace
 {
@@ -312,7 +313,7 @@ void AskingWindow::show (juce::Component& over, std::function<void (int)> onAnsw
 void AskingWindow::tell (juce::MessageBoxIconType sign, const juce::String& title, const juce::String& message, juce::Component& over)
 {
     auto* window = new AskingWindow (title, message, sign);
-    window->addButton ("ok", 1);
+    window->addButton (tr ("ok"), 1);
     window->show (over, {});
 }
 

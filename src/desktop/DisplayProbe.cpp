@@ -1,6 +1,7 @@
 #include "desktop/DisplayProbe.h"
 #include <cstdlib>
 #include <dlfcn.h>
+#include "common/Texts.h"
 
 namespace DisplayProbe
 {
@@ -9,14 +10,14 @@ namespace DisplayProbe
         const auto* name = std::getenv ("DISPLAY");
 
         if (name == nullptr || *name == 0)
-            return "cannot open the display: DISPLAY is not set (Kalmora needs an X display)";
+            return tr ("cannot open the display: DISPLAY is not set (Kalmora needs an X display)");
 
         // The library JUCE itself loads, so the answer is JUCE's; kept loaded for JUCE, which
         // opens it next.
         auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
 
         if (x11 == nullptr)
-            return "cannot open the display: libX11.so.6 could not be loaded";
+            return tr ("cannot open the display: libX11.so.6 could not be loaded");
 
         using Open = void* (*) (const char*);
         using Close = int (*) (void*);
@@ -25,11 +26,12 @@ namespace DisplayProbe
         juce::String result;
 
         if (open == nullptr || close == nullptr)
-            result = "cannot open the display: libX11.so.6 lacks XOpenDisplay";
+            result = tr ("cannot open the display: libX11.so.6 lacks XOpenDisplay");
         else if (auto* display = open (name))
             close (display);
         else
-            result = "cannot open the display \"" + juce::String (name) + "\"";
+            // TRANSLATORS: %s is the X display's name, such as :0.
+            result = Texts::fill (tr ("cannot open the display \"%s\""), { juce::String (name) });
 
         dlclose (x11);
         return result;

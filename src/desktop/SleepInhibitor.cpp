@@ -2,10 +2,12 @@
 #include <systemd/sd-bus.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include "common/Texts.h"
 
 namespace
 {
-    constexpr auto reason = "A meditation is running";
+    // TRANSLATORS: why the computer does not sleep, as the desktop shows it.
+    constexpr auto reason = N_ ("A meditation is running");
 
     // The portal's flag for suspending; logout, user switching and idleness (the screensaver)
     // are left alone.
@@ -53,7 +55,7 @@ void SleepInhibitor::acquire()
                                        "org.freedesktop.login1.Manager", "Inhibit",
                                        [] (sd_bus_message* m)
                                        {
-                                           return sd_bus_message_append (m, "ssss", "sleep:idle", "Kalmora", reason, "block");
+                                           return sd_bus_message_append (m, "ssss", "sleep:idle", "Kalmora", tr (reason).toRawUTF8(), "block");
                                        }))
         {
             // The reply owns the descriptor it carries: a copy of our own keeps the inhibitor.
@@ -75,7 +77,7 @@ void SleepInhibitor::acquire()
                                         [] (sd_bus_message* m)
                                         {
                                             return sd_bus_message_append (m, "sua{sv}", "", portalSuspendFlag,
-                                                                          1, "reason", "s", reason);
+                                                                          1, "reason", "s", tr (reason).toRawUTF8());
                                         }))
         {
             const char* request = nullptr;

@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 #include "journal/JournalImport.h"
+#include "common/Texts.h"
 
 // The journal: the sitting in progress, and each sitting written to the file when it ends.
 // Listeners hear of every sitting recorded and of every write that failed.
@@ -12,7 +13,7 @@
 class Journal final : public juce::ChangeBroadcaster
 {
 public:
-    static constexpr const char* writeErrorTitle = "Kalmora Journal Error";
+    static constexpr const char* writeErrorTitle = N_ ("Kalmora Journal Error");
 
     explicit Journal (juce::File fileToUse = JournalFile::defaultFile());
     ~Journal() override;  // one last try for what is still unwritten

@@ -4,10 +4,12 @@
 #include "journal/JournalRow.h"
 #include "desktop/AskingWindow.h"
 #include "desktop/Fonts.h"
+#include "common/Texts.h"
 
 namespace
 {
-    constexpr const char* totalTitles[] = { "Today", "Last 7 days", "This month", "All time" };
+    constexpr const char* totalTitles[] = { N_ ("Today"), N_ ("Last 7 days"), N_ ("This month"), N_ ("All time") };
+    constexpr const char* totalNamesOf[] = { N_ ("Today total"), N_ ("Last 7 days total"), N_ ("This month total"), N_ ("All time total") };
 }
 
 //==============================================================================
@@ -16,30 +18,30 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
 {
     for (int i = 0; i < 4; ++i)
     {
-        totalNames[i].setName (totalTitles[i]);
-        totalNames[i].setText (totalTitles[i], juce::dontSendNotification);
+        totalNames[i].setName (tr (totalTitles[i]));
+        totalNames[i].setText (tr (totalTitles[i]), juce::dontSendNotification);
         totalNames[i].setFont (Fonts::ofHeight (15.0f, juce::Font::bold));
-        totalValues[i].setName (juce::String (totalTitles[i]) + " total");
+        totalValues[i].setName (tr (totalNamesOf[i]));
         totalValues[i].setJustificationType (juce::Justification::topLeft);
         addAndMakeVisible (totalNames[i]);
         addAndMakeVisible (totalValues[i]);
     }
 
     addAndMakeVisible (calendarLabel);
-    calendar.setTitle ("Last twelve weeks");
+    calendar.setTitle (tr ("Last twelve weeks"));
     addAndMakeVisible (calendar);
 
     addAndMakeVisible (sittingsTitle);
-    sittingsList.setTitle ("Sittings");
+    sittingsList.setTitle (tr ("Sittings"));
     sittingsList.setRowHeight (JournalRow::height (false));
     sittingsList.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
     sittingsList.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
     sittingsList.setOutlineThickness (1);
     addAndMakeVisible (sittingsList);
 
-    addButton.setTooltip ("click here to add a sitting sat without Kalmora");
-    changeButton.setTooltip ("click here to change the selected sitting's day, start or time sat");
-    deleteButton.setTooltip ("click here to delete the selected sitting; Ctrl+Z brings it back");
+    addButton.setTooltip (tr ("click here to add a sitting sat without Kalmora"));
+    changeButton.setTooltip (tr ("click here to change the selected sitting's day, start or time sat"));
+    deleteButton.setTooltip (tr ("click here to delete the selected sitting; Ctrl+Z brings it back"));
     addButton.onClick = [this] { askForSitting (std::nullopt); };
     changeButton.onClick = [this] { askForSitting (selected()); };
     deleteButton.onClick = [this]
@@ -52,8 +54,8 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
         addAndMakeVisible (*button);
 
     addAndMakeVisible (noteTitle);
-    noteEditor.setTitle ("Note on the selected sitting");
-    noteEditor.setTooltip ("a line about the selected sitting; Return keeps it");
+    noteEditor.setTitle (tr ("Note on the selected sitting"));
+    noteEditor.setTooltip (tr ("a line about the selected sitting; Return keeps it"));
     noteEditor.onReturnKey = [this] { noteEdited(); };
     noteEditor.onFocusLost = [this] { noteEdited(); };
     noteEditor.setInputRestrictions (JournalLine::longestNote);
@@ -72,11 +74,11 @@ JournalComponent::JournalComponent (Journal& j, juce::PropertySet& practiceSetti
     noteLabel.setJustificationType (juce::Justification::topLeft);
     addAndMakeVisible (noteLabel);
 
-    exportButton.setTooltip ("click here to save a copy of the journal");
+    exportButton.setTooltip (tr ("click here to save a copy of the journal"));
     exportButton.onClick = [this] { askWhereToExport(); };
     addAndMakeVisible (exportButton);
 
-    importButton.setTooltip ("click here to bring in the sittings of another timer (Insight Timer's export) or of another Kalmora journal");
+    importButton.setTooltip (tr ("click here to bring in the sittings of another timer (Insight Timer's export) or of another Kalmora journal"));
     importButton.onClick = [this] { askWhatToImport(); };
     addAndMakeVisible (importButton);
 
@@ -136,8 +138,11 @@ void JournalComponent::refresh()
     showSelected();
 
     noteLabel.setText (unreadableLines == 0 ? juce::String()
-                                             : juce::String (unreadableLines) + (unreadableLines == 1 ? " line" : " lines")
-                                                 + " of the file could not be read and were left as they are.",
+                                             // TRANSLATORS: English says "were" for one line too.
+                                             : Texts::fill (trPlural ("%d line of the file could not be read and were left as they are.",
+                                                                      "%d lines of the file could not be read and were left as they are.",
+                                                                      (unsigned long) unreadableLines),
+                                                            { juce::String (unreadableLines) }),
                         juce::dontSendNotification);
 
     showStreak();
@@ -148,7 +153,8 @@ void JournalComponent::refresh()
 void JournalComponent::showStreak()
 {
     streakLabel.setVisible (streakToggle.getToggleState());
-    streakLabel.setText (juce::String (summary.streak) + (summary.streak == 1 ? " day in a row" : " days in a row"),
+    streakLabel.setText (Texts::fill (trPlural ("%d day in a row", "%d days in a row", (unsigned long) summary.streak),
+                                      { juce::String (summary.streak) }),
                           juce::dontSendNotification);
 }
 
@@ -159,9 +165,10 @@ void JournalComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void JournalComponent::askWhereToExport()
 {
-    exportChooser = std::make_unique<juce::FileChooser> ("Export the journal",
+    exportChooser = std::make_unique<juce::FileChooser> (tr ("Export the journal"),
                                                          juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                                                             .getChildFile ("Kalmora journal.csv"),
+                                                             // TRANSLATORS: the name offered for the exported file.
+                                                             .getChildFile (tr ("Kalmora journal.csv")),
                                                          "*.csv");
 
     exportChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
@@ -177,7 +184,7 @@ void JournalComponent::askWhereToExport()
 
                                     if (error.isNotEmpty())
                                         juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon,
-                                                                                Journal::writeErrorTitle, error, "ok");
+                                                                                tr (Journal::writeErrorTitle), error, tr ("ok"));
                                 });
 }
 
@@ -212,8 +219,8 @@ bool JournalComponent::makeChange (const JournalFile::Edit& edit, JournalFile::E
 
     if (result.failed())
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, Journal::writeErrorTitle,
-                                                result.getErrorMessage(), "ok", this);
+        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, tr (Journal::writeErrorTitle),
+                                                result.getErrorMessage(), tr ("ok"), this);
         return false;
     }
 
@@ -330,7 +337,9 @@ juce::String JournalComponent::getNameForRow (int row)
         return {};
 
     const auto& sitting = summary.sittings[(size_t) row];
-    return JournalText::sittingLine (sitting).replace ("  (", ", (") + (sitting.note.isEmpty() ? juce::String() : ": " + sitting.note);
+    const auto line = JournalText::sittingLine (sitting).replace ("  (", ", (");
+    // TRANSLATORS: a sitting as a screen reader reads the list: the sitting's line, then its note.
+    return sitting.note.isEmpty() ? line : Texts::fill (tr ("%s: %s"), { line, sitting.note });
 }
 
 void JournalComponent::selectedRowsChanged (int)
@@ -350,7 +359,7 @@ void JournalComponent::returnKeyPressed (int)
 
 void JournalComponent::askWhatToImport()
 {
-    importChooser = std::make_unique<juce::FileChooser> ("Import sittings",
+    importChooser = std::make_unique<juce::FileChooser> (tr ("Import sittings"),
                                                          juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                          "*.csv");
 
@@ -375,7 +384,7 @@ void JournalComponent::bringIn (const juce::Array<juce::File>& files)
     }
 
     AskingWindow::tell (anyFailed ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon,
-                        importTitle, lines.joinIntoString ("\n"), *this);
+                        tr (importTitle), lines.joinIntoString ("\n"), *this);
 }
 
 juce::String JournalComponent::exportTo (const juce::File& target) const
@@ -383,7 +392,7 @@ juce::String JournalComponent::exportTo (const juce::File& target) const
     const auto source = journal.getFile();
 
     if (! source.existsAsFile())
-        return "There is no journal to export yet: it begins with the first sitting.";
+        return tr ("There is no journal to export yet: it begins with the first sitting.");
 
     if (target == source)
         return {};
@@ -392,7 +401,7 @@ juce::String JournalComponent::exportTo (const juce::File& target) const
     juce::TemporaryFile temporary (target);
 
     if (! source.copyFileTo (temporary.getFile()) || ! temporary.overwriteTargetFileWithTemporary())
-        return "The journal could not be saved as " + target.getFullPathName() + ".";
+        return Texts::fill (tr ("The journal could not be saved as %s."), { target.getFullPathName() });
 
     return {};
 }

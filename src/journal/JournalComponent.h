@@ -5,6 +5,7 @@
 #include "journal/JournalSummary.h"
 #include "journal/JournalCalendar.h"
 #include "access/FocusRing.h"
+#include "common/Texts.h"
 
 // The journal panel: totals for today, the last seven days, this month and all time; a
 // calendar of the last twelve weeks shaded by the minutes sat; the run of days in a row, only
@@ -19,7 +20,7 @@ class JournalComponent final : public juce::Component,
 {
 public:
     static constexpr const char* showStreakKey = "showStreak";
-    static constexpr const char* importTitle = "Kalmora Journal Import";
+    static constexpr const char* importTitle = N_ ("Kalmora Journal Import");
 
     // `practiceSettings` keeps whether the streak is shown.
     JournalComponent (Journal&, juce::PropertySet& practiceSettings);
@@ -87,20 +88,20 @@ private:
     juce::PropertySet& settings;
 
     juce::Label totalNames[4], totalValues[4];
-    juce::Label calendarLabel { "calendarLabel", "Last twelve weeks" };
+    juce::Label calendarLabel { "calendarLabel", tr ("Last twelve weeks") };
     JournalCalendar calendar { summary };
-    juce::Label sittingsTitle { "sittingsTitle", "Sittings" };
-    juce::ListBox sittingsList { "Sittings", this };
-    juce::TextButton addButton { "add..." }, changeButton { "change..." }, deleteButton { "delete" };
-    juce::Label noteTitle { "noteTitle", "note" };
-    juce::TextEditor noteEditor { "note" };
+    juce::Label sittingsTitle { "sittingsTitle", tr ("Sittings") };
+    juce::ListBox sittingsList { tr ("Sittings"), this };
+    juce::TextButton addButton { tr ("add...") }, changeButton { tr ("change...") }, deleteButton { tr ("delete") };
+    juce::Label noteTitle { "noteTitle", tr ("note") };
+    juce::TextEditor noteEditor { tr ("note") };
     std::vector<JournalFile::Edit> undoable;   // each change's undo, the last one last
     std::optional<JournalEntry> toSelect, noteFor;
     juce::String noteShown;   // the note box's text as shown for noteFor
     bool changedThisSession = false;
-    juce::ToggleButton streakToggle { "show streak" };
+    juce::ToggleButton streakToggle { tr ("show streak") };
     juce::Label streakLabel { "streakLabel" }, noteLabel { "noteLabel" };
-    juce::TextButton exportButton { "export..." }, importButton { "import..." };
+    juce::TextButton exportButton { tr ("export...") }, importButton { tr ("import...") };
     std::unique_ptr<juce::FileChooser> exportChooser, importChooser;
 
     // Over every other child: shows the focused control while the keyboard is in use.

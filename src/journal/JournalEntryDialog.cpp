@@ -1,22 +1,23 @@
 #include "journal/JournalEntryDialog.h"
 #include "journal/JournalText.h"
 #include "desktop/AskingWindow.h"
+#include "common/Texts.h"
 
 AskingWindow& JournalEntryDialog::ask (const std::optional<JournalEntry>& base, juce::Component& asker,
                                        std::function<void (const JournalEntry&)> onEntry)
 {
-    const auto title = base.has_value() ? "Change the sitting" : "Add a sitting";
+    const auto title = base.has_value() ? tr ("Change the sitting") : tr ("Add a sitting");
     const auto shown = base.has_value() ? JournalText::typed (*base)
                                         : JournalText::typed ({ (juce::int64) std::time (nullptr), (int) (juce::Time::getCurrentTime().getUTCOffsetSeconds()),
                                                                 1200, 1200, true, {} });
-    auto* window = new AskingWindow (title, base.has_value() ? "When it began, in local time, and how long you sat:"
-                                                             : "A sitting sat without Kalmora: when it began, in local time, and how long you sat:",
+    auto* window = new AskingWindow (title, base.has_value() ? tr ("When it began, in local time, and how long you sat:")
+                                                             : tr ("A sitting sat without Kalmora: when it began, in local time, and how long you sat:"),
                                      juce::MessageBoxIconType::NoIcon);
-    window->addTextEditor ("date", shown.date, JournalText::dayHint(), "Day");
-    window->addTextEditor ("start", shown.start, JournalText::startHint(), "Began at");
-    window->addTextEditor ("sat", shown.sat, JournalText::satHint, "Minutes sat");
-    window->addButton (base.has_value() ? "change" : "add", 1);
-    window->addButton ("cancel", 0);
+    window->addTextEditor ("date", shown.date, JournalText::dayHint(), tr ("Day"));
+    window->addTextEditor ("start", shown.start, JournalText::startHint(), tr ("Began at"));
+    window->addTextEditor ("sat", shown.sat, tr (JournalText::satHint), tr ("Minutes sat"));
+    window->addButton (base.has_value() ? tr ("change") : tr ("add"), 1);
+    window->addButton (tr ("cancel"), 0);
 
     // Read when answered: what cannot be a sitting keeps the window open, the wrong box marked.
     auto typed = std::make_shared<std::optional<JournalEntry>>();

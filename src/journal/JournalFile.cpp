@@ -6,12 +6,15 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "common/Texts.h"
 
 namespace
 {
-    juce::Result failure (const juce::File& file, const char* what)
+    // TRANSLATORS: the journal's errors, "Cannot write %s: %s": the file's path, and the system's
+    // account of the failure, such as "No space left on device".
+    juce::Result failure (const juce::File& file, const juce::String& format)
     {
-        return juce::Result::fail (juce::String (what) + " " + file.getFullPathName() + ": " + juce::String (std::strerror (errno)));
+        return juce::Result::fail (Texts::fill (format, { file.getFullPathName(), juce::String (std::strerror (errno)) }));
     }
 
     // Closes the descriptor, and with it the lock, whichever way append leaves.
@@ -30,16 +33,16 @@ namespace
             d.fd = ::open (file.getFullPathName().toRawUTF8(), flags | O_CLOEXEC, 0644);
 
             if (d.fd < 0)
-                return failure (file, "Cannot open");
+                return failure (file, tr ("Cannot open %s: %s"));
 
             while (flock (d.fd, LOCK_EX) != 0)
                 if (errno != EINTR)
-                    return failure (file, "Cannot lock");
+                    return failure (file, tr ("Cannot lock %s: %s"));
 
             struct stat opened {}, atPath {};
 
             if (fstat (d.fd, &opened) != 0)
-                return failure (file, "Cannot read");
+                return failure (file, tr ("Cannot read %s: %s"));
 
             if (stat (file.getFullPathName().toRawUTF8(), &atPath) == 0 && atPath.st_ino == opened.st_ino && atPath.st_dev == opened.st_dev)
                 return juce::Result::ok();
@@ -114,21 +117,21 @@ namespace
         d.fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
 
         if (d.fd < 0)
-            return failure (temporary, "Cannot create");
+            return failure (temporary, tr ("Cannot create %s: %s"));
 
         // The owner only where it may be given (root, or the person's own group).
         if (fchown (d.fd, like.st_uid, like.st_gid) != 0) {}
 
         if (fchmod (d.fd, like.st_mode & 07777) != 0 || ! writeAll (d.fd, bytes) || fsync (d.fd) != 0)
         {
-            const auto result = failure (temporary, "Cannot write");
+            const auto result = failure (temporary, tr ("Cannot write %s: %s"));
             temporary.deleteFile();
             return result;
         }
 
         if (::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
         {
-            const auto result = failure (file, "Cannot replace");
+            const auto result = failure (file, tr ("Cannot replace %s: %s"));
             temporary.deleteFile();
             return result;
         }
@@ -167,7 +170,7 @@ namespace
         struct stat status {};
 
         if (fstat (d.fd, &status) != 0)
-            return failure (file, "Cannot read");
+            return failure (file, tr ("Cannot read %s: %s"));
 
         const auto entries = choose (readFirst ? JournalFile::parse (contentsOf (d.fd)) : JournalFile::Contents {});
 
@@ -186,7 +189,7 @@ namespace
             char last = '\n';
 
             if (pread (d.fd, &last, 1, status.st_size - 1) != 1)
-                return failure (file, "Cannot read");
+                return failure (file, tr ("Cannot read %s: %s"));
 
             if (last != '\n')
                 text += '\n';
@@ -201,7 +204,7 @@ namespace
         // What the disk could not take whole is taken back: whole lines or nothing.
         if (! writeAll (d.fd, text))
         {
-            const auto result = failure (file, "Cannot write all of");
+            const auto result = failure (file, tr ("Cannot write all of %s: %s"));
 
             if (ftruncate (d.fd, status.st_size) == 0)
                 fsync (d.fd);
@@ -210,7 +213,7 @@ namespace
         }
 
         if (fsync (d.fd) != 0)
-            return failure (file, "Cannot save");
+            return failure (file, tr ("Cannot save %s: %s"));
 
         return juce::Result::ok();
     }
@@ -262,7 +265,7 @@ juce::Result JournalFile::rewrite (const juce::File& file, const Edit& edit, boo
     struct stat status {};
 
     if (fstat (d.fd, &status) != 0)
-        return failure (file, "Cannot read");
+        return failure (file, tr ("Cannot read %s: %s"));
 
     // As it is now, with what other instances appended since the window read it.
     const auto before = contentsOf (d.fd);
@@ -277,7 +280,7 @@ juce::Result JournalFile::rewrite (const juce::File& file, const Edit& edit, boo
                 at = i;
 
         if (! at.has_value())
-            return juce::Result::fail ("That sitting is no longer in " + file.getFullPathName() + ".");
+            return juce::Result::fail (Texts::fill (tr ("That sitting is no longer in %s."), { file.getFullPathName() }));
     }
 
     // A changed line keeps its line end; an undo puts back the bytes that were there.
@@ -412,16 +415,17 @@ std::optional<std::string> JournalFile::bytesOf (const juce::File& file, juce::S
 
     if (d.fd < 0 || fstat (d.fd, &status) != 0)
     {
-        whyNot = errno == ENOENT ? file.getFullPathName() + " does not exist"
-                                 : "cannot read " + file.getFullPathName() + ": " + juce::String (std::strerror (errno));
+        whyNot = errno == ENOENT ? Texts::fill (tr ("%s does not exist"), { file.getFullPathName() })
+                                 : Texts::fill (tr ("cannot read %s: %s"), { file.getFullPathName(), juce::String (std::strerror (errno)) });
         return std::nullopt;
     }
 
     if (! S_ISREG (status.st_mode))
     {
-        const auto kind = S_ISDIR (status.st_mode) ? "a folder" : S_ISFIFO (status.st_mode) ? "a pipe"
-                        : S_ISSOCK (status.st_mode) ? "a socket" : "a device";
-        whyNot = file.getFullPathName() + " is " + kind + ", not a file";
+        const auto format = S_ISDIR (status.st_mode) ? tr ("%s is a folder, not a file")
+                          : S_ISFIFO (status.st_mode) ? tr ("%s is a pipe, not a file")
+                          : S_ISSOCK (status.st_mode) ? tr ("%s is a socket, not a file") : tr ("%s is a device, not a file");
+        whyNot = Texts::fill (format, { file.getFullPathName() });
         return std::nullopt;
     }
 
@@ -430,7 +434,7 @@ std::optional<std::string> JournalFile::bytesOf (const juce::File& file, juce::S
 
     if (errno != 0 && (off_t) bytes.size() < status.st_size)
     {
-        whyNot = "cannot read " + file.getFullPathName() + ": " + juce::String (std::strerror (errno));
+        whyNot = Texts::fill (tr ("cannot read %s: %s"), { file.getFullPathName(), juce::String (std::strerror (errno)) });
         return std::nullopt;
     }
 

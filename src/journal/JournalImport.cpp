@@ -1,6 +1,7 @@
 #include "journal/JournalImport.h"
 #include <algorithm>
 #include <set>
+#include "common/Texts.h"
 
 namespace
 {
@@ -64,9 +65,10 @@ namespace
         return result;
     }
 
-    juce::String plural (int n, const char* one, const char* many)
+    // A count in its words: `format` is trPlural's form for n.
+    juce::String plural (int n, const juce::String& format)
     {
-        return juce::String (n) + " " + (n == 1 ? one : many);
+        return Texts::fill (format, { juce::String (n) });
     }
 
     bool equalsIgnoringCase (std::string_view a, const char* b)
@@ -215,14 +217,15 @@ namespace
         // can only be read so, else month first, as Insight Timer writes them.
         if (onlyMonthFirst && onlyDayFirst)
         {
-            whyNot = "its dates are month first in some rows (" + juce::String (*onlyMonthFirst) + ") and day first in others ("
-                   + juce::String (*onlyDayFirst) + "), so none can be trusted";
+            // TRANSLATORS: why a file cannot be brought in; the two are rows' dates, such as 12/31/2025 and 31/12/2025.
+            whyNot = Texts::fill (tr ("its dates are month first in some rows (%1$s) and day first in others (%2$s), so none can be trusted"),
+                                  { juce::String (*onlyMonthFirst), juce::String (*onlyDayFirst) });
             return std::nullopt;
         }
 
         if (rows.empty() && neitherWay > 0)
         {
-            whyNot = "none of its dates reads as month/day/year or as day/month/year";
+            whyNot = tr ("none of its dates reads as month/day/year or as day/month/year");
             return std::nullopt;
         }
 
@@ -305,7 +308,8 @@ namespace JournalImport
                 return findInsight (lines, i, *header, whyNot);
         }
 
-        whyNot = "it is neither Kalmora's journal nor Insight Timer's export (no \"Started At\" and \"Duration\" columns)";
+        // TRANSLATORS: "Started At" and "Duration" are the columns' names in the file: keep them in English.
+        whyNot = tr ("it is neither Kalmora's journal nor Insight Timer's export (no \"Started At\" and \"Duration\" columns)");
         return std::nullopt;
     }
 
@@ -351,7 +355,8 @@ namespace JournalImport
         const auto found = find (*bytes, whyNot);
 
         if (! found)
-            return juce::Result::fail (from.getFileName() + " cannot be brought in: " + whyNot);
+            // TRANSLATORS: a file's name, and why.
+            return juce::Result::fail (Texts::fill (tr ("%1$s cannot be brought in: %2$s"), { from.getFileName(), whyNot }));
 
         // Compared with the journal as it is under the lock: two imports at once, or an import
         // beside a sitting ending, add each sitting once.
@@ -364,7 +369,8 @@ namespace JournalImport
         if (written.failed())
         {
             outcome.added.clear();
-            return juce::Result::fail (written.getErrorMessage() + "; none of the sittings of " + from.getFileName() + " came in");
+            // TRANSLATORS: why the journal could not be written, and the file's name.
+            return juce::Result::fail (Texts::fill (tr ("%1$s; none of the sittings of %2$s came in"), { written.getErrorMessage(), from.getFileName() }));
         }
 
         return written;
@@ -379,7 +385,7 @@ namespace JournalImport
             Outcome outcome;
             const auto result = bringOne (from, outcome);
             const auto text = result.failed() ? result.getErrorMessage() : outcome.summary();
-            lines.push_back ({ files.size() > 1 ? from.getFileName() + ": " + text : text, result.failed() });
+            lines.push_back ({ files.size() > 1 ? Texts::fill (tr ("%s: %s"), { from.getFileName(), text }) : text, result.failed() });
         }
 
         return lines;
@@ -387,24 +393,30 @@ namespace JournalImport
 
     juce::String Outcome::summary() const
     {
-        juce::StringArray parts { plural ((int) added.size(), "sitting came in", "sittings came in") };
+        // TRANSLATORS: the parts of an import's account, such as "From Insight Timer: 12 sittings came in;
+        // 3 were in the journal already; 2 rows of other activities and 1 line that could not be read were left out."
+        juce::StringArray parts { plural ((int) added.size(), trPlural ("%d sitting came in", "%d sittings came in", (unsigned long) added.size())) };
 
         if (alreadyThere > 0)
-            parts.add (plural (alreadyThere, "was in the journal already", "were in the journal already"));
+            parts.add (plural (alreadyThere, trPlural ("%d was in the journal already", "%d were in the journal already", (unsigned long) alreadyThere)));
 
         juce::StringArray leftOut;
 
         if (otherActivities > 0)
-            leftOut.add (plural (otherActivities, "row of another activity", "rows of other activities"));
+            leftOut.add (plural (otherActivities, trPlural ("%d row of another activity", "%d rows of other activities", (unsigned long) otherActivities)));
 
         if (unreadable > 0)
-            leftOut.add (plural (unreadable, "line that could not be read", "lines that could not be read"));
+            leftOut.add (plural (unreadable, trPlural ("%d line that could not be read", "%d lines that could not be read", (unsigned long) unreadable)));
 
+        // TRANSLATORS: %s is what was left out, such as "2 rows of other activities"; the form follows
+        // the number of rows and lines together.
         if (! leftOut.isEmpty())
-            parts.add (leftOut.joinIntoString (" and ") + (otherActivities + unreadable == 1 ? " was" : " were") + " left out");
+            parts.add (Texts::fill (trPlural ("%s was left out", "%s were left out", (unsigned long) (otherActivities + unreadable)),
+                                    { leftOut.size() == 2 ? Texts::fill (tr ("%s and %s"), { leftOut[0], leftOut[1] }) : leftOut[0] }));
 
-        const auto dates = order == DateOrder::dayFirst ? " (dates read day first)"
-                         : order == DateOrder::monthFirst ? " (dates read month first)" : "";
-        return "From " + source + dates + ": " + parts.joinIntoString ("; ") + ".";
+        // TRANSLATORS: %1$s is where the sittings came from (Insight Timer or Kalmora), %2$s what came of them.
+        const auto format = order == DateOrder::dayFirst ? tr ("From %1$s (dates read day first): %2$s.")
+                          : order == DateOrder::monthFirst ? tr ("From %1$s (dates read month first): %2$s.") : tr ("From %1$s: %2$s.");
+        return Texts::fill (format, { source, parts.joinIntoString ("; ") });
     }
 }

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>
+#include "common/Texts.h"
 
 namespace
 {
@@ -105,8 +106,9 @@ namespace
 
 juce::String JournalText::total (int seconds, int sittings)
 {
-    return DurationText::hoursAndMinutes (seconds) + "\n" + juce::String (sittings)
-         + (sittings == 1 ? " sitting" : " sittings");
+    // TRANSLATORS: under a total's time, such as "1 h 05 min", the number of sittings in it.
+    return DurationText::hoursAndMinutes (seconds) + "\n"
+         + Texts::fill (trPlural ("%d sitting", "%d sittings", (unsigned long) sittings), { juce::String (sittings) });
 }
 
 juce::String JournalText::calendarDescription (const JournalSummary::Summary& summary)
@@ -121,19 +123,24 @@ juce::String JournalText::calendarDescription (const JournalSummary::Summary& su
         minutes += summary.calendarMinutes[i];
     }
 
-    return "Sat on " + juce::String (daysSat) + " of " + juce::String (days) + " days, "
-         + DurationText::hoursAndMinutes (minutes * 60) + " in all";
+    // TRANSLATORS: a screen reader's account of the calendar: "Sat on 5 of 84 days, 2 h 30 min in all";
+    // the plural follows the number of days, the second number (English writes "days" for any).
+    return Texts::fill (trPlural ("Sat on %1$d of %2$d days, %3$s in all", "Sat on %1$d of %2$d days, %3$s in all", (unsigned long) days),
+                        { juce::String (daysSat), juce::String (days), DurationText::hoursAndMinutes (minutes * 60) });
 }
 
 juce::String JournalText::sittingLine (const JournalEntry& entry, const char* locale)
 {
     const auto when = LocaleOfTime (locale).write (localTimeOf (entry.started), "%x %X", "%Y-%m-%d %H:%M:%S");
-    const auto sat = when + "   " + DurationText::clock (entry.satSeconds);
+    const auto sat = DurationText::clock (entry.satSeconds);
 
+    // TRANSLATORS: a sitting in the journal's list: when it began, the time sat (and of what was
+    // planned). Keep the two spaces before "(ended early)": a screen reader's line puts a comma there.
     if (entry.plannedSeconds == 0)
-        return sat + " (open-ended)";
+        return Texts::fill (tr ("%1$s   %2$s (open-ended)"), { when, sat });
 
-    return sat + " of " + DurationText::clock (entry.plannedSeconds) + (entry.completed ? "" : "  (ended early)");
+    return Texts::fill (entry.completed ? tr ("%1$s   %2$s of %3$s") : tr ("%1$s   %2$s of %3$s  (ended early)"),
+                        { when, sat, DurationText::clock (entry.plannedSeconds) });
 }
 
 JournalText::Typed JournalText::typed (const JournalEntry& entry, const char* locale)
@@ -172,16 +179,36 @@ std::optional<JournalText::Clock> JournalText::readClock (const juce::String& te
     return std::nullopt;
 }
 
+namespace
+{
+    // A moment as the locale writes it, and as the journal does where that differs.
+    juce::String exampleOf (const juce::String& shown, const char* own)
+    {
+        // TRANSLATORS: two ways to write a day or a time of day: "16.12.26 or 2026-12-16".
+        return shown == own ? shown : Texts::fill (tr ("%s or %s"), { shown, own });
+    }
+
+    juce::String dayExample (const char* locale)
+    {
+        return exampleOf (LocaleOfTime (locale).write (exampleMorning(), "%x", "%Y-%m-%d"), "2026-12-16");
+    }
+
+    juce::String startExample (const char* locale)
+    {
+        return exampleOf (LocaleOfTime (locale).write (exampleMorning(), "%X", "%H:%M"), "07:30");
+    }
+}
+
 juce::String JournalText::dayHint (const char* locale)
 {
-    const auto shown = LocaleOfTime (locale).write (exampleMorning(), "%x", "%Y-%m-%d");
-    return "day (" + (shown == "2026-12-16" ? shown : shown + " or 2026-12-16") + ")";
+    // TRANSLATORS: the hint under the box of a sitting's day; %s is an example, such as 2026-12-16.
+    return Texts::fill (tr ("day (%s)"), { dayExample (locale) });
 }
 
 juce::String JournalText::startHint (const char* locale)
 {
-    const auto shown = LocaleOfTime (locale).write (exampleMorning(), "%X", "%H:%M");
-    return "began at (" + (shown == "07:30" ? shown : shown + " or 07:30") + ")";
+    // TRANSLATORS: the hint under the box of the time a sitting began; %s is an example, such as 07:30.
+    return Texts::fill (tr ("began at (%s)"), { startExample (locale) });
 }
 
 std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const std::optional<JournalEntry>& base, Refusal& refusal,
@@ -193,27 +220,30 @@ std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const st
         return std::nullopt;
     };
 
-    const auto hintOf = [] (const juce::String& hint) { return hint.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false); };
     const auto day = readDay (typed.date, locale);
     int unused = 0;
 
     if (! day)
-        return refuse (Field::date, "The day is written " + hintOf (dayHint (locale)) + ".");
+        // TRANSLATORS: %s is how, such as "16.12.26 or 2026-12-16".
+        return refuse (Field::date, Texts::fill (tr ("The day is written %s."), { dayExample (locale) }));
 
     if (! JournalLine::fromLocal (day->year, day->month, day->day, 12, 0, 0, unused))
-        return refuse (Field::date, "There is no such day.");
+        return refuse (Field::date, tr ("There is no such day."));
 
     const auto clock = readClock (typed.start, locale);
 
+    // TRANSLATORS: %s is how, such as "07:30".
+    const auto startRefused = [&] { return refuse (Field::start, Texts::fill (tr ("The time it began is written %s."), { startExample (locale) })); };
+
     if (! clock)
-        return refuse (Field::start, "The time it began is written " + hintOf (startHint (locale)) + ".");
+        return startRefused();
 
     JournalEntry entry;
     const auto started = JournalLine::fromLocal (day->year, day->month, day->day, clock->hour, clock->minute, clock->second,
                                                  entry.offsetSeconds);
 
     if (! started)
-        return refuse (Field::start, "The time it began is written " + hintOf (startHint (locale)) + ".");
+        return startRefused();
 
     auto sat = numbersIn (typed.sat, ":", 2, 4);
 
@@ -224,7 +254,7 @@ std::optional<JournalEntry> JournalText::fromTyped (const Typed& typed, const st
     const auto seconds = sat ? (*sat)[0] * 60 + (*sat)[1] : 0;
 
     if (! sat || (*sat)[1] > 59 || seconds <= 0 || seconds > 24 * 3600)
-        return refuse (Field::sat, "The time sat is minutes, or minutes:seconds, such as 20 or 20:30, and at most a day.");
+        return refuse (Field::sat, tr ("The time sat is minutes, or minutes:seconds, such as 20 or 20:30, and at most a day."));
 
     entry.started = *started;
     entry.satSeconds = seconds;

@@ -2,6 +2,7 @@
 
 #include "journal/JournalEntry.h"
 #include "journal/JournalSummary.h"
+#include "common/Texts.h"
 
 // How the journal window writes a sitting, in the person's locale and time zone.
 namespace JournalText
@@ -32,7 +33,7 @@ namespace JournalText
     // What the dialog says under each box of what it wants: "day (12/16/26 or 2026-12-16)".
     juce::String dayHint (const char* locale = "");
     juce::String startHint (const char* locale = "");
-    inline constexpr const char* satHint = "minutes sat (20 or 20:30)";
+    inline constexpr const char* satHint = N_ ("minutes sat (20 or 20:30)");
 
     enum class Field { date, start, sat };
     struct Refusal { Field field = Field::date; juce::String why; };

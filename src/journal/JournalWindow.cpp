@@ -1,8 +1,9 @@
 #include "journal/JournalWindow.h"
 #include "journal/JournalComponent.h"
+#include "common/Texts.h"
 
 JournalWindow::JournalWindow (Journal& journal, juce::PropertySet& practiceSettings, TooltipsOnHover& tooltips)
-    : SecondaryWindow (title)
+    : SecondaryWindow (tr (title))
 {
     journalComponent = new JournalComponent (journal, practiceSettings);
     journalComponent->setSize (440, 560);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/SecondaryWindow.h"
+#include "common/Texts.h"
 
 class Journal;
 class JournalComponent;
@@ -10,7 +11,7 @@ class JournalComponent;
 class JournalWindow final : public SecondaryWindow
 {
 public:
-    static constexpr const char* title = "Journal";
+    static constexpr const char* title = N_ ("Journal");
 
     JournalWindow (Journal&, juce::PropertySet& practiceSettings, TooltipsOnHover&);
 

@@ -6,6 +6,7 @@
 #include "common/SettingsFile.h"
 #include "audio/AlarmFormats.h"
 #include "desktop/Fonts.h"
+#include "common/Texts.h"
 
 PreferencesComponent::PreferencesComponent()
 {
@@ -14,23 +15,24 @@ PreferencesComponent::PreferencesComponent()
     settings.open (SettingsFile::options());
 
     instructionsLabel = std::make_unique<juce::Label> ("instructionsLabel",
-        "Kalmora v" KALMORA_VERSION "\n=========\ntop button - start/stop \nbottom button - reset\n");
+        // TRANSLATORS: %s is the version, such as 0.5; the line of = underlines the first line.
+        Texts::fill (tr ("Kalmora v%s\n=========\ntop button - start/stop \nbottom button - reset\n"), { KALMORA_VERSION }));
     addAndMakeVisible (*instructionsLabel);
     instructionsLabel->setJustificationType (juce::Justification (12));
     instructionsLabel->setFont (Fonts::ofHeight (20.0f));
 
-    authorLabel = std::make_unique<juce::Label> ("authorLabel", "by vantrel");
+    authorLabel = std::make_unique<juce::Label> ("authorLabel", tr ("by vantrel"));
     addAndMakeVisible (*authorLabel);
 
-    fileLabel = std::make_unique<juce::Label> ("fileLabel", "choose an audio file");
+    fileLabel = std::make_unique<juce::Label> ("fileLabel", tr ("choose an audio file"));
     addAndMakeVisible (*fileLabel);
     fileLabel->setJustificationType (juce::Justification (1));
 
     fileChooser = std::make_unique<juce::FilenameComponent> ("audiofile", juce::File(), true, false, false,
-                                                             wildcard, juce::String(), "(choose a file to play)");
+                                                             wildcard, juce::String(), tr ("(choose a file to play)"));
     addAndMakeVisible (*fileChooser);
     fileChooser->addListener (this);
-    AccessibleNames::nameFileChooser (*fileChooser, "alarm sound");
+    AccessibleNames::nameFileChooser (*fileChooser, tr ("alarm sound"));
 
     const auto makeButton = [this] (const juce::String& text)
     {
@@ -40,22 +42,22 @@ PreferencesComponent::PreferencesComponent()
         return button;
     };
 
-    playButton = makeButton ("play");
-    playButton->setTooltip ("click here to play the current audio file");
+    playButton = makeButton (tr ("play"));
+    playButton->setTooltip (tr ("click here to play the current audio file"));
     playButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff90ee90));
     playButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff90ee90));
     playButton->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
 
-    stopButton = makeButton ("stop");
+    stopButton = makeButton (tr ("stop"));
     stopButton->setColour (juce::TextButton::buttonColourId, juce::Colour (0xffff0000));
     stopButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffff0000));
     stopButton->setConnectedEdges (juce::Button::ConnectedOnLeft);
 
-    audioSettingsButton = makeButton ("audio settings...");
-    audioSettingsButton->setTooltip ("click here to change the audio device settings");
+    audioSettingsButton = makeButton (tr ("audio settings..."));
+    audioSettingsButton->setTooltip (tr ("click here to change the audio device settings"));
     audioSettingsButton->setConnectedEdges (juce::Button::ConnectedOnRight);
 
-    preTimerLabel = std::make_unique<juce::Label> ("preTimerLabel", "Lead in time");
+    preTimerLabel = std::make_unique<juce::Label> ("preTimerLabel", tr ("Lead in time"));
     addAndMakeVisible (*preTimerLabel);
 
     for (auto* slider : { &preMinutes, &preSeconds, &hours, &minutes, &seconds })
@@ -73,15 +75,15 @@ PreferencesComponent::PreferencesComponent()
     for (auto* slider : { preMinutes.get(), preSeconds.get(), hours.get(), minutes.get(), seconds.get() })
         slider->addListener (this);
 
-    setUpSlider (*preMinutes, SettingsFile::leadInMinutes, "m", "Lead in minutes");
-    setUpSlider (*preSeconds, SettingsFile::leadInSeconds, "s", "Lead in seconds");
+    setUpSlider (*preMinutes, SettingsFile::leadInMinutes, trContext ("minutes", "m"), tr ("Lead in minutes"));
+    setUpSlider (*preSeconds, SettingsFile::leadInSeconds, trContext ("seconds", "s"), tr ("Lead in seconds"));
 
-    timerLabel = std::make_unique<juce::Label> ("timerLabel", "Meditation time");
+    timerLabel = std::make_unique<juce::Label> ("timerLabel", tr ("Meditation time"));
     addAndMakeVisible (*timerLabel);
 
-    setUpSlider (*hours, SettingsFile::hours, "h", "Meditation hours");
-    setUpSlider (*minutes, SettingsFile::minutes, "m", "Meditation minutes");
-    setUpSlider (*seconds, SettingsFile::seconds, "s", "Meditation seconds");
+    setUpSlider (*hours, SettingsFile::hours, trContext ("hours", "h"), tr ("Meditation hours"));
+    setUpSlider (*minutes, SettingsFile::minutes, trContext ("minutes", "m"), tr ("Meditation minutes"));
+    setUpSlider (*seconds, SettingsFile::seconds, trContext ("seconds", "s"), tr ("Meditation seconds"));
 
     alarmPlayer.getTransport().addChangeListener (this);
 
@@ -91,8 +93,9 @@ PreferencesComponent::PreferencesComponent()
     const auto error = alarmPlayer.open();
 
     if (error.isNotEmpty())
-        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, noDeviceTitle,
-                                           "Couldn't open an output device!\n\n" + error, "ok");
+        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, tr (noDeviceTitle),
+                                           // TRANSLATORS: %s is the sound system's own account of the failure.
+                                           Texts::fill (tr ("Couldn't open an output device!\n\n%s"), { error }), tr ("ok"));
     else
         chooseStoredAlarm();
 }
@@ -256,7 +259,7 @@ void PreferencesComponent::filenameComponentChanged (juce::FilenameComponent*)
     getSettings().setValue (SettingsFile::alarmFileKey, file.getFullPathName());
 
     if (! alarmPlayer.load (file))
-        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, fileErrorTitle, fileErrorText, "ok");
+        juce::AlertWindow::showMessageBox (juce::AlertWindow::WarningIcon, tr (fileErrorTitle), tr (fileErrorText), tr ("ok"));
 
     updatePlayButtons();
 }

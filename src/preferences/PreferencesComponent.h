@@ -6,6 +6,7 @@
 #include "common/SettingsStore.h"
 #include "plan/DurationSettings.h"
 #include "access/FocusRing.h"
+#include "common/Texts.h"
 
 // The preferences panel: the five duration sliders stored in the settings file, the alarm
 // file chooser with its play and stop buttons, and the alarm player behind them.
@@ -18,9 +19,9 @@ class PreferencesComponent final : public juce::Component,
 {
 public:
     // The titles of its two warning boxes.
-    static constexpr const char* noDeviceTitle = "Audio Demo";
-    static constexpr const char* fileErrorTitle = "Kalmora Audio File Error";
-    static constexpr const char* fileErrorText = "No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.";
+    static constexpr const char* noDeviceTitle = N_ ("Audio Demo");
+    static constexpr const char* fileErrorTitle = N_ ("Kalmora Audio File Error");
+    static constexpr const char* fileErrorText = N_ ("No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.");
 
     PreferencesComponent();
     ~PreferencesComponent() override;

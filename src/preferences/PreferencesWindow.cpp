@@ -1,8 +1,9 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/PreferencesComponent.h"
+#include "common/Texts.h"
 
 PreferencesWindow::PreferencesWindow()
-    : SecondaryWindow (title)
+    : SecondaryWindow (tr (title))
 {
     preferencesComponent = new PreferencesComponent();
     setUp (preferencesComponent, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/SecondaryWindow.h"
+#include "common/Texts.h"
 
 class PreferencesComponent;
 
@@ -11,7 +12,7 @@ class PreferencesComponent;
 class PreferencesWindow final : public SecondaryWindow
 {
 public:
-    static constexpr const char* title = "Preferences";
+    static constexpr const char* title = N_ ("Preferences");
 
     PreferencesWindow();
     ~PreferencesWindow() override;

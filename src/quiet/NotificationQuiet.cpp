@@ -3,12 +3,13 @@
 #include "quiet/GSettingsSwitch.h"
 #include "quiet/ServerPause.h"
 #include "quiet/XfceDoNotDisturb.h"
+#include "common/Texts.h"
 
 namespace
 {
     constexpr auto notifications = "org.freedesktop.Notifications";
     constexpr auto notificationsPath = "/org/freedesktop/Notifications";
-    constexpr auto reason = "A meditation is running";
+    constexpr auto reason = N_ ("A meditation is running");
 
     constexpr QuietWay notedWays[] = { QuietWay::gnome, QuietWay::xfce, QuietWay::dunst, QuietWay::mako,
                                        QuietWay::cinnamon, QuietWay::mate };
@@ -145,7 +146,7 @@ void NotificationQuiet::acquire()
     if (way == QuietWay::plasma)
     {
         if (auto* reply = session.call (notifications, notificationsPath, notifications, "Inhibit",
-                                        [] (sd_bus_message* m) { return sd_bus_message_append (m, "ssa{sv}", "kalmora", reason, 0); }))
+                                        [] (sd_bus_message* m) { return sd_bus_message_append (m, "ssa{sv}", "kalmora", tr (reason).toRawUTF8(), 0); }))
         {
             sd_bus_message_read (reply, "u", &plasmaCookie);
             sd_bus_message_unref (reply);

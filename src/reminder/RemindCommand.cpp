@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <spawn.h>
+#include "common/Texts.h"
 
 extern char** environ;
 
@@ -136,7 +137,7 @@ namespace RemindCommand
         sd_bus* bus = nullptr;
 
         if (sd_bus_open_user (&bus) < 0)
-            return fail ("no session bus to show the reminder on");
+            return fail (tr ("no session bus to show the reminder on"));
 
         Wait wait;
         sd_bus_match_signal (bus, nullptr, notifications, notificationsPath, notifications, "ActionInvoked", onActionInvoked, &wait);
@@ -145,20 +146,22 @@ namespace RemindCommand
         sd_bus_message* call = nullptr;
         sd_bus_message* reply = nullptr;
         sd_bus_error error = SD_BUS_ERROR_NULL;
-        const auto body = "It is " + Reminder::formatTime (*reminder.minuteOfDay) + ", the time you set to sit.";
+        // TRANSLATORS: the reminder's notification; %s is the time of day, such as 07:30.
+        const auto body = Texts::fill (tr ("It is %s, the time you set to sit."), { Reminder::formatTime (*reminder.minuteOfDay) });
+        const auto summaryText = tr (summary), openText = tr (openLabel);
 
         auto ok = sd_bus_message_new_method_call (bus, &call, notifications, notificationsPath, notifications, "Notify") >= 0
-               && sd_bus_message_append (call, "susss", "Kalmora", 0u, "kalmora", summary, body.toRawUTF8()) >= 0
+               && sd_bus_message_append (call, "susss", "Kalmora", 0u, "kalmora", summaryText.toRawUTF8(), body.toRawUTF8()) >= 0
                // A click on the notification itself opens Kalmora too; unlabelled, so that the
                // servers that draw it as a button (Xfce's, MATE's) draw no second one.
-               && sd_bus_message_append (call, "as", 4, "default", "", openAction, openLabel) >= 0
+               && sd_bus_message_append (call, "as", 4, "default", "", openAction, openText.toRawUTF8()) >= 0
                && sd_bus_message_append (call, "a{sv}", 2, "desktop-entry", "s", "kalmora", "urgency", "y", (uint8_t) 1) >= 0
                // Until answered or dismissed: a person away at that moment sees it on coming back.
                && sd_bus_message_append (call, "i", 0) >= 0
                && sd_bus_call (bus, call, 10'000'000, &error, &reply) >= 0
                && sd_bus_message_read (reply, "u", &wait.id) >= 0;
 
-        const juce::String why = error.message != nullptr ? error.message : "the notification server did not answer";
+        const juce::String why = error.message != nullptr ? error.message : tr ("the notification server did not answer");
         sd_bus_error_free (&error);
         sd_bus_message_unref (call);
         sd_bus_message_unref (reply);
@@ -166,7 +169,7 @@ namespace RemindCommand
         if (! ok)
         {
             sd_bus_flush_close_unref (bus);
-            return fail ("the reminder could not be shown: " + why);
+            return fail (Texts::fill (tr ("the reminder could not be shown: %s"), { why }));
         }
 
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + (double) longestWaitUs / 1000.0;
@@ -201,7 +204,7 @@ namespace RemindCommand
         sd_bus_flush_close_unref (bus);
 
         if (wait.opened && ! openKalmora (mainWindowTitle))
-            return fail ("Kalmora could not be started");
+            return fail (tr ("Kalmora could not be started"));
 
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "journal/JournalEntry.h"
 #include <vector>
+#include "common/Texts.h"
 
 // `kalmora --remind`, as the reminder's timer starts it: unless the day already has a sitting
 // in the journal, or one is being sat, a desktop notification says it is time to sit, with a
@@ -9,9 +10,9 @@
 // for the notification to close, and exits.
 namespace RemindCommand
 {
-    inline constexpr const char* summary = "Time to sit";
+    inline constexpr const char* summary = N_ ("Time to sit");
     inline constexpr const char* openAction = "open";
-    inline constexpr const char* openLabel = "Open Kalmora";
+    inline constexpr const char* openLabel = N_ ("Open Kalmora");
 
     // The exit code: 0 when reminded or when no reminder was due, 1 when none could be shown.
     // The button brings forward a main window of this title, if one is shown.

@@ -1,10 +1,12 @@
 #include "reminder/Reminder.h"
 #include "common/SettingsFile.h"
+#include "common/Texts.h"
 
 namespace
 {
     constexpr const char* shortNames[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
-    constexpr const char* longNames[] = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
+    constexpr const char* longNames[] = { N_ ("Monday"), N_ ("Tuesday"), N_ ("Wednesday"), N_ ("Thursday"), N_ ("Friday"),
+                                          N_ ("Saturday"), N_ ("Sunday") };
 
     // Runs of consecutive days, as (first, last) pairs.
     std::vector<std::pair<int, int>> runsOf (const std::vector<int>& days)
@@ -119,13 +121,16 @@ juce::String Reminder::onCalendar() const
 juce::String Reminder::describe() const
 {
     if (! isOn())
-        return "No reminder";
+        return tr ("No reminder");
 
     juce::StringArray parts;
 
     for (auto [first, last] : runsOf (days))
-        parts.add (first == last ? juce::String (longNames[first - 1])
-                                 : juce::String (longNames[first - 1]) + (last == first + 1 ? " and " : " to ") + longNames[last - 1]);
+        // TRANSLATORS: days of the reminder: "Monday and Tuesday", "Monday to Friday".
+        parts.add (first == last ? tr (longNames[first - 1])
+                                 : Texts::fill (last == first + 1 ? tr ("%s and %s") : tr ("%s to %s"),
+                                                { tr (longNames[first - 1]), tr (longNames[last - 1]) }));
 
-    return formatTime (*minuteOfDay) + ", " + (parts.isEmpty() ? juce::String ("every day") : parts.joinIntoString (", "));
+    // TRANSLATORS: the reminder's time and its days: "07:30, Monday to Friday, Sunday" or "07:30, every day".
+    return Texts::fill (tr ("%s, %s"), { formatTime (*minuteOfDay), parts.isEmpty() ? tr ("every day") : parts.joinIntoString (", ") });
 }

@@ -1,5 +1,6 @@
 #include "reminder/ReminderUnits.h"
 #include <unistd.h>
+#include "common/Texts.h"
 
 namespace ReminderUnits
 {
@@ -68,7 +69,7 @@ namespace ReminderUnits
             changed = true;
 
             if (! file.getParentDirectory().createDirectory() || ! file.replaceWithText (text, false, false, "\n"))
-                return juce::Result::fail ("could not write " + file.getFullPathName());
+                return juce::Result::fail (Texts::fill (tr ("could not write %s"), { file.getFullPathName() }));
 
             return juce::Result::ok();
         }
@@ -81,7 +82,7 @@ namespace ReminderUnits
             changed = true;
             return ::unlink (file.getFullPathName().toRawUTF8()) == 0
                        ? juce::Result::ok()
-                       : juce::Result::fail ("could not remove " + file.getFullPathName());
+                       : juce::Result::fail (Texts::fill (tr ("could not remove %s"), { file.getFullPathName() }));
         }
     }
 
@@ -108,7 +109,7 @@ namespace ReminderUnits
         const auto serviceContent = serviceText (executable, workingDirectory);
 
         if (! serviceContent.has_value())
-            return juce::Result::fail ("systemd cannot start a program from " + executable.getFullPathName());
+            return juce::Result::fail (Texts::fill (tr ("systemd cannot start a program from %s"), { executable.getFullPathName() }));
 
         if (auto result = writeIfDifferent (service, *serviceContent, changed); result.failed())
             return result;
@@ -124,7 +125,7 @@ namespace ReminderUnits
 
         if (! link.getParentDirectory().createDirectory()
              || ::symlink (linkTarget.toRawUTF8(), link.getFullPathName().toRawUTF8()) != 0)
-            return juce::Result::fail ("could not enable " + timer.getFullPathName());
+            return juce::Result::fail (Texts::fill (tr ("could not enable %s"), { timer.getFullPathName() }));
 
         return juce::Result::ok();
     }

@@ -2,6 +2,7 @@
 #include "reminder/ReminderUnits.h"
 #include <systemd/sd-bus.h>
 #include <sys/stat.h>
+#include "common/Texts.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ namespace
                               const char* types, Args... args)
         {
             Reply reply;
-            lastError = "it did not answer";
+            lastError = tr ("it did not answer");
             sd_bus_slot* slot = nullptr;
 
             if (bus == nullptr
@@ -151,10 +152,11 @@ namespace
         const auto read = readUnit (bus, ReminderUnits::timerName);
 
         if (! read.has_value())
-            return "the systemd user instance did not say whether it read it (" + bus.lastError + ")";
+            // TRANSLATORS: why the reminder could not be set; "it" is the reminder's timer, %s the bus's own words.
+            return Texts::fill (tr ("the systemd user instance did not say whether it read it (%s)"), { bus.lastError });
 
         if (read->first != "loaded" || ! sameFile (read->second, timerFile.getFullPathName()))
-            return "the systemd user instance does not read " + timerFile.getFullPathName();
+            return Texts::fill (tr ("the systemd user instance does not read %s"), { timerFile.getFullPathName() });
 
         return {};
     }
@@ -183,7 +185,7 @@ namespace UserManager
         Bus bus (stop);
 
         if (! bus.succeeds (bus.call (manager, path, interface, "Reload", "")))
-            return "the systemd user instance did not read it (" + bus.lastError + ")";
+            return Texts::fill (tr ("the systemd user instance did not read it (%s)"), { bus.lastError });
 
         // Stopping a timer it never had is no failure.
         if (! timerOn)
@@ -196,7 +198,7 @@ namespace UserManager
             return notRead;
 
         if (! bus.succeeds (bus.call (manager, path, interface, "RestartUnit", "ss", ReminderUnits::timerName, "replace")))
-            return "the systemd user instance did not start it (" + bus.lastError + ")";
+            return Texts::fill (tr ("the systemd user instance did not start it (%s)"), { bus.lastError });
 
         return {};
     }

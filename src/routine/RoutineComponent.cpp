@@ -2,11 +2,19 @@
 #include "quiet/NotificationQuiet.h"
 #include "reminder/DailyReminder.h"
 #include "desktop/Fonts.h"
+#include "common/Texts.h"
 
 namespace
 {
-    constexpr const char* dayShortNames[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
-    constexpr const char* dayNames[] = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
+    constexpr const char* dayShortNames[] = { NC_ ("weekday", "Mon"), NC_ ("weekday", "Tue"), NC_ ("weekday", "Wed"),
+                                              NC_ ("weekday", "Thu"), NC_ ("weekday", "Fri"), NC_ ("weekday", "Sat"),
+                                              NC_ ("weekday", "Sun") };
+    constexpr const char* dayNames[] = { N_ ("Monday"), N_ ("Tuesday"), N_ ("Wednesday"), N_ ("Thursday"), N_ ("Friday"),
+                                         N_ ("Saturday"), N_ ("Sunday") };
+    constexpr const char* dayTooltips[] = { N_ ("tick to be reminded on Mondays"), N_ ("tick to be reminded on Tuesdays"),
+                                            N_ ("tick to be reminded on Wednesdays"), N_ ("tick to be reminded on Thursdays"),
+                                            N_ ("tick to be reminded on Fridays"), N_ ("tick to be reminded on Saturdays"),
+                                            N_ ("tick to be reminded on Sundays") };
 
     constexpr auto defaultTime = "07:30";
     const auto badTextColour = juce::Colours::red;
@@ -22,7 +30,7 @@ namespace
 RoutineComponent::RoutineComponent (NotificationQuiet& quietToUse, DailyReminder& reminderToUse)
     : quiet (quietToUse), reminder (reminderToUse)
 {
-    quietBox.setTooltip ("tick to silence the desktop's notifications from a sitting's start until its end, a pause or a reset");
+    quietBox.setTooltip (tr ("tick to silence the desktop's notifications from a sitting's start until its end, a pause or a reset"));
     quietBox.setToggleState (quiet.isEnabled(), juce::dontSendNotification);
     quietBox.onClick = [this]
     {
@@ -35,13 +43,13 @@ RoutineComponent::RoutineComponent (NotificationQuiet& quietToUse, DailyReminder
     addAndMakeVisible (quietNote);
 
     const auto& set = reminder.get();
-    reminderBox.setTooltip ("tick for a desktop notification at this time each day it is ticked for, unless a sitting was already sat that day");
+    reminderBox.setTooltip (tr ("tick for a desktop notification at this time each day it is ticked for, unless a sitting was already sat that day"));
     reminderBox.setToggleState (set.isOn(), juce::dontSendNotification);
     reminderBox.onClick = [this] { reminderChanged(); };
     addAndMakeVisible (reminderBox);
 
-    timeEditor.setTitle ("Reminder time");
-    timeEditor.setTooltip ("the time of day, 24-hour, such as 07:30");
+    timeEditor.setTitle (tr ("Reminder time"));
+    timeEditor.setTooltip (tr ("the time of day, 24-hour, such as 07:30"));
     timeEditor.setText (set.isOn() ? Reminder::formatTime (*set.minuteOfDay) : juce::String (defaultTime), false);
     timeEditor.setInputRestrictions (5, "0123456789:");
     timeEditor.onTextChange = [this] { reminderChanged(); };
@@ -52,9 +60,9 @@ RoutineComponent::RoutineComponent (NotificationQuiet& quietToUse, DailyReminder
     for (int day = 1; day <= 7; ++day)
     {
         auto& box = dayBoxes[day - 1];
-        box.setButtonText (dayShortNames[day - 1]);
-        box.setTitle (dayNames[day - 1]);
-        box.setTooltip (juce::String ("tick to be reminded on ") + dayNames[day - 1] + "s");
+        box.setButtonText (trContext ("weekday", dayShortNames[day - 1]));
+        box.setTitle (tr (dayNames[day - 1]));
+        box.setTooltip (tr (dayTooltips[day - 1]));
         box.setToggleState (set.appliesOn (day), juce::dontSendNotification);
         box.onClick = [this] { reminderChanged(); };
         addAndMakeVisible (box);
@@ -135,13 +143,15 @@ void RoutineComponent::showNotes()
 
     if (const auto error = reminder.getUnitError().isNotEmpty() ? reminder.getUnitError() : reminder.getManagerError();
         error.isNotEmpty())
-        note = "The reminder could not be set: " + error + ".";
+        // TRANSLATORS: %s says why, such as "could not write /home/…/kalmora-reminder.timer".
+        note = Texts::fill (tr ("The reminder could not be set: %s."), { error });
     else if (set.isOn() && reminder.hasUserManager() == false)
-        note = noManagerText;
+        note = tr (noManagerText);
     else if (set.isOn())
-        note = "Next reminders: " + set.describe() + ".";
+        // TRANSLATORS: %s is the reminder's time and days, such as "07:30, Monday to Friday".
+        note = Texts::fill (tr ("Next reminders: %s."), { set.describe() });
     else if (reminderBox.getToggleState())
-        note = "Tick a day for the reminder.";
+        note = tr ("Tick a day for the reminder.");
 
     reminderNote.setText (note, juce::dontSendNotification);
 }
@@ -151,7 +161,8 @@ juce::String RoutineComponent::quietText (std::optional<QuietWay> way)
     if (! way.has_value())
         return {};
 
-    return *way == QuietWay::none ? juce::String (noQuietText) : "Quiet through " + quietWayName (*way);
+    // TRANSLATORS: %s is the desktop's notification server, such as GNOME or Xfce.
+    return *way == QuietWay::none ? tr (noQuietText) : Texts::fill (tr ("Quiet through %s"), { quietWayName (*way) });
 }
 
 std::vector<juce::Rectangle<int>> RoutineComponent::dayBoxBounds (juce::Rectangle<int> row, const std::vector<int>& widths, int gap)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "access/FocusRing.h"
 #include "quiet/QuietWay.h"
+#include "common/Texts.h"
 
 class DailyReminder;
 class NotificationQuiet;
@@ -19,8 +20,8 @@ public:
 
     void resized() override;
 
-    static constexpr auto noQuietText = "This desktop has no do-not-disturb that Kalmora knows of: notifications will still show.";
-    static constexpr auto noManagerText = "Reminders need a systemd user instance, and none runs now: it comes once one does.";
+    static constexpr auto noQuietText = N_ ("This desktop has no do-not-disturb that Kalmora knows of: notifications will still show.");
+    static constexpr auto noManagerText = N_ ("Reminders need a systemd user instance, and none runs now: it comes once one does.");
 
     // What the note under the quiet option says: the way notifications are silenced here, or
     // that there is none; nothing until it is known.
@@ -52,12 +53,13 @@ private:
     NotificationQuiet& quiet;
     DailyReminder& reminder;
 
-    juce::ToggleButton quietBox { "silence notifications while sitting" };
+    juce::ToggleButton quietBox { tr ("silence notifications while sitting") };
     juce::Label quietNote;
-    juce::ToggleButton reminderBox { "remind me to sit at" };
+    juce::ToggleButton reminderBox { tr ("remind me to sit at") };
     juce::TextEditor timeEditor { "time" };
     juce::ToggleButton dayBoxes[7];
-    juce::Label daysLabel { "daysLabel", "on" };
+    // TRANSLATORS: between the reminder's time and its days: "remind me to sit at 07:30 on Mon Tue…".
+    juce::Label daysLabel { "daysLabel", trContext ("days of the reminder", "on") };
     juce::Label reminderNote;
 
     FocusRing focusRing { *this };

@@ -1,8 +1,9 @@
 #include "routine/RoutineWindow.h"
 #include "routine/RoutineComponent.h"
+#include "common/Texts.h"
 
 RoutineWindow::RoutineWindow (NotificationQuiet& quiet, DailyReminder& reminder, TooltipsOnHover& tooltips)
-    : SecondaryWindow (title)
+    : SecondaryWindow (tr (title))
 {
     routineComponent = new RoutineComponent (quiet, reminder);
     routineComponent->setSize (460, 180);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/SecondaryWindow.h"
+#include "common/Texts.h"
 
 class DailyReminder;
 class NotificationQuiet;
@@ -10,7 +11,7 @@ class RoutineComponent;
 class RoutineWindow final : public SecondaryWindow
 {
 public:
-    static constexpr const char* title = "Quiet and Reminder";
+    static constexpr const char* title = N_ ("Quiet and Reminder");
 
     RoutineWindow (NotificationQuiet&, DailyReminder&, TooltipsOnHover&);
 

@@ -2,6 +2,7 @@
 #include "common/DurationText.h"
 #include "common/SettingsFile.h"
 #include <map>
+#include "common/Texts.h"
 
 namespace
 {
@@ -23,10 +24,6 @@ namespace
         return std::make_pair (number.getIntValue(), rest.fromFirstOccurrenceOf (".", false, false));
     }
 
-    juce::String strikesText (const char* which, int strikes)
-    {
-        return juce::String (which) + " " + juce::String (strikes) + " strikes";
-    }
 }
 
 SavedSitting SavedSittings::read (const juce::PropertySet& settings, const juce::String& name)
@@ -55,7 +52,8 @@ std::vector<SavedSitting> SavedSittings::readAll (juce::PropertySet& file)
         auto name = own.getValue (namePart).trim();
 
         if (name.isEmpty())
-            name = "Sitting " + juce::String (number);
+            // TRANSLATORS: the name of a saved sitting whose file gives it none; %d is its number.
+            name = Texts::fill (tr ("Sitting %d"), { juce::String (number) });
 
         // A hand-edited file may name two alike; both stay, the later told apart.
         const auto base = name;
@@ -96,41 +94,49 @@ juce::String SavedSittings::describe (const Plan& s)
 {
     const auto& b = s.bells;
     juce::StringArray parts;
-    parts.add ("lead-in " + DurationText::minutesAndSeconds (s.durations.leadInTotal()));
-    parts.add (s.openEnded ? juce::String ("open-ended") : DurationText::span (s.durations.meditationTotal()));
+    // TRANSLATORS: the parts of a saved sitting's line in the Sittings window, joined by " · ", such as
+    // "lead-in 0:20 · 25 min · bells every 5 min and at 12:30 · end 3 strikes · start volume 80% · interval sound bowl.wav".
+    parts.add (Texts::fill (tr ("lead-in %s"), { DurationText::minutesAndSeconds (s.durations.leadInTotal()) }));
+    parts.add (s.openEnded ? tr ("open-ended") : DurationText::span (s.durations.meditationTotal()));
 
     const auto at = BellSettings::formatMoments (b.intervalTimes);
 
     if (b.intervalEverySeconds > 0)
-        parts.add ("bells every " + DurationText::span (b.intervalEverySeconds) + (at.isEmpty() ? "" : " and at " + at));
+        parts.add (at.isEmpty() ? Texts::fill (tr ("bells every %s"), { DurationText::span (b.intervalEverySeconds) })
+                                : Texts::fill (tr ("bells every %1$s and at %2$s"), { DurationText::span (b.intervalEverySeconds), at }));
     else if (at.isNotEmpty())
-        parts.add ("bells at " + at);
+        parts.add (Texts::fill (tr ("bells at %s"), { at }));
 
-    if (b.startStrikes > 1)    parts.add (strikesText ("start", b.startStrikes));
-    if (b.intervalStrikes > 1) parts.add (strikesText ("interval", b.intervalStrikes));
-    if (b.endStrikes > 1)      parts.add (strikesText ("end", b.endStrikes));
+    // More than one strike only: English never shows the first form.
+    const auto strikes = [&parts] (int n, const juce::String& format) { if (n > 1) parts.add (Texts::fill (format, { juce::String (n) })); };
+    strikes (b.startStrikes, trPlural ("start %d strike", "start %d strikes", (unsigned long) b.startStrikes));
+    strikes (b.intervalStrikes, trPlural ("interval %d strike", "interval %d strikes", (unsigned long) b.intervalStrikes));
+    strikes (b.endStrikes, trPlural ("end %d strike", "end %d strikes", (unsigned long) b.endStrikes));
 
-    const std::pair<const char*, int> volumes[] { { "start", b.startVolume }, { "interval", b.intervalVolume },
-                                                  { "end", b.endVolume } };
+    // TRANSLATORS: a bell's volume in percent: "start volume 80%"; write "80 %" where the language does.
+    const std::pair<juce::String, int> volumes[] { { tr ("start volume %d%%"), b.startVolume }, { tr ("interval volume %d%%"), b.intervalVolume },
+                                                   { tr ("end volume %d%%"), b.endVolume } };
 
-    for (const auto& [which, volume] : volumes)
+    for (const auto& [format, volume] : volumes)
         if (volume != BellSettings::startVolume.defaultValue)
-            parts.add (juce::String (which) + " volume " + juce::String (volume) + "%");
+            parts.add (Texts::fill (format, { juce::String (volume) }));
 
     if (b.intervalFile.isNotEmpty())
-        parts.add ("interval sound " + juce::File (b.intervalFile).getFileName());
+        parts.add (Texts::fill (tr ("interval sound %s"), { juce::File (b.intervalFile).getFileName() }));
 
     return parts.joinIntoString (juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")));
 }
 
 juce::String SavedSittings::suggestedName (const Plan& s)
 {
-    auto name = s.openEnded ? juce::String ("open-ended") : DurationText::span (s.durations.meditationTotal());
+    const auto name = s.openEnded ? tr ("open-ended") : DurationText::span (s.durations.meditationTotal());
 
+    // TRANSLATORS: the name offered for a new saved sitting: "25 min, bells every 5" (minutes) or "25 min, bells at 5, 12:30".
     if (s.bells.intervalEverySeconds > 0)
-        name << ", bells every " << DurationText::typed (s.bells.intervalEverySeconds);
-    else if (! s.bells.intervalTimes.empty())
-        name << ", bells at " << BellSettings::formatMoments (s.bells.intervalTimes);
+        return Texts::fill (tr ("%1$s, bells every %2$s"), { name, DurationText::typed (s.bells.intervalEverySeconds) });
+
+    if (! s.bells.intervalTimes.empty())
+        return Texts::fill (tr ("%1$s, bells at %2$s"), { name, BellSettings::formatMoments (s.bells.intervalTimes) });
 
     return name;
 }
@@ -138,11 +144,11 @@ juce::String SavedSittings::suggestedName (const Plan& s)
 juce::String SavedSittings::whyNotAName (const juce::String& name, const juce::StringArray& names, int except)
 {
     if (name.trim().isEmpty())
-        return "A sitting needs a name.";
+        return tr ("A sitting needs a name.");
 
     for (int i = 0; i < names.size(); ++i)
         if (i != except && names[i] == name.trim())
-            return "There is already a sitting called \"" + name.trim() + "\".";
+            return Texts::fill (tr ("There is already a sitting called \"%s\"."), { name.trim() });
 
     return {};
 }

@@ -1,6 +1,7 @@
 #include "saved/SittingDialogs.h"
 #include "saved/SavedSittingStore.h"
 #include "desktop/AskingWindow.h"
+#include "common/Texts.h"
 
 namespace
 {
@@ -14,9 +15,9 @@ namespace
                               std::function<void (const juce::String&)> onName)
     {
         auto* window = new AskingWindow (title, message, juce::MessageBoxIconType::NoIcon);
-        window->addTextEditor ("name", offered, "name", "Sitting name");
+        window->addTextEditor ("name", offered, tr ("name"), tr ("Sitting name"));
         window->addButton (action, 1);
-        window->addButton ("cancel", 0);
+        window->addButton (tr ("cancel"), 0);
 
         window->check = [window, whyNot] (int)
         {
@@ -40,18 +41,18 @@ namespace
 
     void askToSaveAs (SavedSittingStore& store, const SittingPlan& plan, juce::Component& asker, const juce::String& offered)
     {
-        askForName (SittingDialogs::saveTitle, "A name for what is set now:", offered, "save", asker,
+        askForName (tr (SittingDialogs::saveTitle), tr ("A name for what is set now:"), offered, tr ("save"), asker,
                     [] (const juce::String& name) { return name.isEmpty() ? SavedSittings::whyNotAName (name, {}) : juce::String(); },
                     [&store, &plan, safe = Asker (&asker)] (const juce::String& name)
         {
             if (store.indexOf (name) < 0)
                 return store.saveAs (name, plan.get());
 
-            auto* question = new AskingWindow (SittingDialogs::saveTitle,
-                                               "There is already a sitting called \"" + name + "\". Replace it with what is set now?",
+            auto* question = new AskingWindow (tr (SittingDialogs::saveTitle),
+                                               Texts::fill (tr ("There is already a sitting called \"%s\". Replace it with what is set now?"), { name }),
                                                juce::MessageBoxIconType::QuestionIcon);
-            question->addButton ("replace", 1);
-            question->addButton ("cancel", 0);
+            question->addButton (tr ("replace"), 1);
+            question->addButton (tr ("cancel"), 0);
             question->show (*safe, [&store, &plan, safe, name] (int result)
             {
                 if (safe == nullptr)
@@ -77,7 +78,7 @@ void SittingDialogs::askToRename (SavedSittingStore& store, int index, juce::Com
         return;
 
     const auto& name = store.getAll()[(size_t) index].name;
-    askForName (renameTitle, "A new name for \"" + name + "\":", name, "rename", asker,
+    askForName (tr (renameTitle), Texts::fill (tr ("A new name for \"%s\":"), { name }), name, tr ("rename"), asker,
                 [&store, index] (const juce::String& typed)
                 {
                     return juce::isPositiveAndBelow (index, (int) store.getAll().size()) ? SavedSittings::whyNotAName (typed, store.getNames(), index)
@@ -96,9 +97,10 @@ void SittingDialogs::askToDelete (SavedSittingStore& store, int index, juce::Com
         return;
 
     const auto name = store.getAll()[(size_t) index].name;
-    auto* question = new AskingWindow ("Delete the sitting", "Delete the sitting \"" + name + "\"?", juce::MessageBoxIconType::QuestionIcon);
-    question->addButton ("delete", 1);
-    question->addButton ("cancel", 0);
+    auto* question = new AskingWindow (tr ("Delete the sitting"), Texts::fill (tr ("Delete the sitting \"%s\"?"), { name }),
+                                       juce::MessageBoxIconType::QuestionIcon);
+    question->addButton (tr ("delete"), 1);
+    question->addButton (tr ("cancel"), 0);
 
     // Nothing brings a deleted sitting back: Return keeps it, and only the button deletes.
     question->setReturnAnswer (0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "common/Texts.h"
 
 class SavedSittingStore;
 class SittingPlan;
@@ -10,8 +11,8 @@ class SittingPlan;
 // window that asked is still there.
 namespace SittingDialogs
 {
-    inline constexpr const char* saveTitle = "Save as a sitting";
-    inline constexpr const char* renameTitle = "Rename the sitting";
+    inline constexpr const char* saveTitle = N_ ("Save as a sitting");
+    inline constexpr const char* renameTitle = N_ ("Rename the sitting");
 
     // Asks for a name (offering one) and saves what is set now; an empty one is refused in the
     // window, and a name already used asks whether to replace that sitting.

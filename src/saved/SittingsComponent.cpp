@@ -2,6 +2,7 @@
 #include "saved/SavedSittingStore.h"
 #include "saved/SittingDialogs.h"
 #include "desktop/Fonts.h"
+#include "common/Texts.h"
 
 SittingsComponent::SittingsComponent (SavedSittingStore& s)
     : store (s)
@@ -9,17 +10,17 @@ SittingsComponent::SittingsComponent (SavedSittingStore& s)
     emptyLabel.setJustificationType (juce::Justification::centred);
     addChildComponent (emptyLabel);
 
-    list.setTitle ("Saved sittings");
+    list.setTitle (tr ("Saved sittings"));
     list.setRowHeight (50);
     list.setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
     list.setColour (juce::ListBox::outlineColourId, juce::Colours::grey);
     list.setOutlineThickness (1);
     addAndMakeVisible (list);
 
-    renameButton.setTooltip ("click here to give the selected sitting another name");
-    deleteButton.setTooltip ("click here to delete the selected sitting");
-    upButton.setTooltip ("click here to move the selected sitting up in the menu");
-    downButton.setTooltip ("click here to move the selected sitting down in the menu");
+    renameButton.setTooltip (tr ("click here to give the selected sitting another name"));
+    deleteButton.setTooltip (tr ("click here to delete the selected sitting"));
+    upButton.setTooltip (tr ("click here to move the selected sitting up in the menu"));
+    downButton.setTooltip (tr ("click here to move the selected sitting down in the menu"));
 
     renameButton.onClick = [this] { SittingDialogs::askToRename (store, list.getSelectedRow(), *this); };
     deleteButton.onClick = [this] { SittingDialogs::askToDelete (store, list.getSelectedRow(), *this); };
@@ -87,7 +88,7 @@ juce::String SittingsComponent::getNameForRow (int row)
     if (! juce::isPositiveAndBelow (row, (int) all.size()))
         return {};
 
-    return all[(size_t) row].name + ": " + SavedSittings::describe (all[(size_t) row]);
+    return Texts::fill (tr ("%s: %s"), { all[(size_t) row].name, SavedSittings::describe (all[(size_t) row]) });
 }
 
 void SittingsComponent::selectedRowsChanged (int)

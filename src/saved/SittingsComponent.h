@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "access/FocusRing.h"
+#include "common/Texts.h"
 
 class SavedSittingStore;
 
@@ -36,9 +37,9 @@ private:
 
     SavedSittingStore& store;
 
-    juce::Label emptyLabel { "emptyLabel", "No sittings are saved yet: Kalmora > Save as a sitting... keeps what is set now." };
-    juce::ListBox list { "Saved sittings", this };
-    juce::TextButton renameButton { "rename..." }, deleteButton { "delete..." }, upButton { "move up" }, downButton { "move down" };
+    juce::Label emptyLabel { "emptyLabel", tr ("No sittings are saved yet: Kalmora > Save as a sitting... keeps what is set now.") };
+    juce::ListBox list { tr ("Saved sittings"), this };
+    juce::TextButton renameButton { tr ("rename...") }, deleteButton { tr ("delete...") }, upButton { tr ("move up") }, downButton { tr ("move down") };
 
     FocusRing focusRing { *this };
 

@@ -1,8 +1,9 @@
 #include "saved/SittingsWindow.h"
 #include "saved/SittingsComponent.h"
+#include "common/Texts.h"
 
 SittingsWindow::SittingsWindow (SavedSittingStore& store, TooltipsOnHover& tooltips)
-    : SecondaryWindow (title)
+    : SecondaryWindow (tr (title))
 {
     sittingsComponent = new SittingsComponent (store);
     sittingsComponent->setSize (440, 300);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/SecondaryWindow.h"
+#include "common/Texts.h"
 
 class SavedSittingStore;
 class SittingsComponent;
@@ -9,7 +10,7 @@ class SittingsComponent;
 class SittingsWindow final : public SecondaryWindow
 {
 public:
-    static constexpr const char* title = "Sittings";
+    static constexpr const char* title = N_ ("Sittings");
 
     SittingsWindow (SavedSittingStore&, TooltipsOnHover&);
 

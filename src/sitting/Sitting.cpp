@@ -4,6 +4,7 @@
 #include "journal/Journal.h"
 #include "plan/SittingPlan.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "common/Texts.h"
 
 Sitting::Sitting (const CountdownState& countdownToFollow, AlarmPlayer& playerToUse, const SittingPlan& planToRun,
                   Journal& journalToUse, std::vector<WhileSitting*> heldWhileRunning)
@@ -24,7 +25,7 @@ Sitting::~Sitting()
 // would drown everything else); these moments are spoken as they come.
 void Sitting::announce (const char* text)
 {
-    juce::AccessibilityHandler::postAnnouncement (text, juce::AccessibilityHandler::AnnouncementPriority::high);
+    juce::AccessibilityHandler::postAnnouncement (tr (text), juce::AccessibilityHandler::AnnouncementPriority::high);
 }
 
 double Sitting::satSeconds() const

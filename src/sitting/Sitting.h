@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include "bells/Bells.h"
 #include "common/WhileSitting.h"
+#include "common/Texts.h"
 
 class AlarmPlayer;
 class Journal;
@@ -18,8 +19,8 @@ class Sitting final
 {
 public:
     // Spoken by a screen reader when the meditation begins and when the sitting ends.
-    static constexpr auto meditationBeganAnnouncement = "The meditation has begun";
-    static constexpr auto sittingEndedAnnouncement = "The sitting has ended";
+    static constexpr auto meditationBeganAnnouncement = N_ ("The meditation has begun");
+    static constexpr auto sittingEndedAnnouncement = N_ ("The sitting has ended");
 
     Sitting (const CountdownState&, AlarmPlayer&, const SittingPlan&, Journal&, std::vector<WhileSitting*> heldWhileRunning);
     ~Sitting();   // a sitting in progress is recorded as not completed

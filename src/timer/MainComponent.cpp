@@ -3,6 +3,7 @@
 #include "preferences/PreferencesComponent.h"
 #include "desktop/Fonts.h"
 #include "common/DurationText.h"
+#include "common/Texts.h"
 
 namespace
 {
@@ -31,12 +32,12 @@ MainComponent::MainComponent (Clock clockToUse)
     addAndMakeVisible (*startStopButton);
     startStopButton->addListener (this);
     startStopButton->setClickingTogglesState (true);
-    styleButton (*startStopButton, "click here to start/stop the timer");
+    styleButton (*startStopButton, tr ("click here to start/stop the timer"));
 
     resetButton = std::make_unique<juce::TextButton> (juce::String());
     addAndMakeVisible (*resetButton);
     resetButton->addListener (this);
-    styleButton (*resetButton, "click here to reset the timer");
+    styleButton (*resetButton, tr ("click here to reset the timer"));
 
     preferencesWindow = std::make_unique<PreferencesWindow>();
     auto& preferences = preferencesWindow->getPreferencesComponent();
@@ -264,8 +265,8 @@ void MainComponent::pauseIfRunning()
 void MainComponent::readyBells()
 {
     if (! sitting->bellsChanged())
-        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, PreferencesComponent::fileErrorTitle,
-                                                PreferencesComponent::fileErrorText, "ok");
+        juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::WarningIcon, tr (PreferencesComponent::fileErrorTitle),
+                                                tr (PreferencesComponent::fileErrorText), tr ("ok"));
 }
 
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*)
