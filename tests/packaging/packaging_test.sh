@@ -31,7 +31,8 @@ check() { # description, command...
     fi
 }
 
-expected_files() { # the installed tree, relative to the prefix
+expected_files() { # the installed tree, relative to the prefix, sorted
+    {
     cat <<LIST
 bin/kalmora
 share/applications/kalmora.desktop
@@ -46,6 +47,11 @@ share/kalmora/$default_alarm_name
 share/man/man1/kalmora.1.gz
 share/metainfo/org.kalmora.Kalmora.metainfo.xml
 LIST
+    # each language's catalogue
+    for language in $(grep -v '^#' "$source/po/LINGUAS"); do
+        echo "share/locale/$language/LC_MESSAGES/kalmora.mo"
+    done
+    } | sort
 }
 
 prefix="$scratch/prefix"
@@ -57,6 +63,13 @@ check "the desktop entry is valid" desktop-file-validate "$prefix/share/applicat
 check "the desktop entry starts the program in its data folder" \
     grep -qx "Path=$prefix/share/kalmora" "$prefix/share/applications/kalmora.desktop"
 check "the AppStream metadata is valid" appstreamcli validate --no-net "$prefix/share/metainfo/org.kalmora.Kalmora.metainfo.xml"
+# What de.po translates reaches the desktop entry, and the catalogue is the one compiled from it.
+german_name=$(msgattrib --translated --no-wrap "$source/po/de.po" 2>/dev/null | grep -A1 '^msgid "Meditation Timer"$' | sed -n 's/^msgstr "\(.*\)"$/\1/p')
+if [ -n "$german_name" ]; then
+    check "the desktop entry carries the German name" grep -qx "GenericName\[de\]=$german_name" "$prefix/share/applications/kalmora.desktop"
+fi
+check "the German catalogue is installed as compiled" \
+    cmp "$build/locale/de/LC_MESSAGES/kalmora.mo" "$prefix/share/locale/de/LC_MESSAGES/kalmora.mo"
 
 # The installed program, started as the desktop entry starts it, loads the bundled gong.
 home="$scratch/home"

@@ -49,6 +49,11 @@ int main (int argc, char** argv)
     // among what ctest ends with it when it times out.
     prctl (PR_SET_CHILD_SUBREAPER, 1);
 
+    // The tests read the program's English texts, whatever language the machine speaks; those
+    // that read another language set it for themselves.
+    setenv ("LC_MESSAGES", "C", 1);
+    unsetenv ("LANGUAGE");
+
     // First, while the process has one thread. JACK keeps its registry of servers (eight for
     // the whole machine) and its metadata database (in a format each release has its own) in
     // /dev/shm: with one of the test's own there, no test's servers meet another's, or what an

@@ -1,0 +1,50 @@
+// The main window's menu in the person's language, from the build's catalogues, and in the C
+// locale exactly its English.
+#include <gtest/gtest.h>
+#include "app/MainAppWindow.h"
+#include "i18n/Catalogue.h"
+#include "journal/TimeLocales.h"
+
+TEST (MenuLanguage, EachItemIsInTheLocalesLanguageAndInCItsEnglish)
+{
+    TimeLocales locales;
+    ASSERT_FALSE (locales.failed.contains (GermanCatalogue::locale));
+    ASSERT_TRUE (GermanCatalogue::folder().getChildFile ("de/LC_MESSAGES/kalmora.mo").existsAsFile());
+
+    const char* const english[] { "Preferences", "Bells...", "Journal...", "Quiet and Reminder...", "Save as a sitting...", "Sittings..." };
+
+    for (const auto german : { false, true })
+    {
+        SCOPED_TRACE (german ? "German" : "C");
+        std::optional<GermanCatalogue> catalogue;
+
+        if (german)
+        {
+            catalogue.emplace();
+            ASSERT_TRUE (catalogue->ready);
+        }
+
+        MainAppWindow window;
+        auto menu = window.getMenuForIndex (0, "Kalmora");
+        juce::StringArray shown;
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            if (! items.getItem().isSeparator)
+                shown.add (items.getItem().text);
+
+        juce::StringArray expected;
+
+        for (const auto* text : english)
+        {
+            // Each of these is translated in de.po: a text shown untranslated is one not looked up.
+            if (german)
+            {
+                EXPECT_NE ((*catalogue) (text), text);
+            }
+
+            expected.add (german ? (*catalogue) (text) : juce::String (text));
+        }
+
+        EXPECT_EQ (shown, expected);
+    }
+}
