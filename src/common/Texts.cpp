@@ -7,9 +7,8 @@ void Texts::start()
     std::setlocale (LC_ALL, "");
     std::setlocale (LC_NUMERIC, "C");
 
-    const auto folder = localeFolder (juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                                          .getSiblingFile ("locale"),
-                                      juce::File (KALMORA_LOCALE_DIR));
+    const auto programFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    const auto folder = localeFolder (programFolder.getChildFile ("locale"), programFolder.getChildFile (KALMORA_LOCALE_FROM_PROGRAM));
     bindtextdomain (domain, folder.getFullPathName().toRawUTF8());
     bind_textdomain_codeset (domain, "UTF-8");
 }

@@ -11,7 +11,8 @@ namespace Texts
 
     // Takes the language from the environment (LANG, LC_ALL, LC_MESSAGES, LANGUAGE) and finds
     // the translations: beside the program when it runs from its build folder, otherwise where
-    // it was installed. Numbers stay as C writes and reads them, for the files' sake.
+    // it was installed with it (../share/locale from bin/). Numbers stay as C writes and reads
+    // them, for the files' sake.
     void start();
 
     // The translations' folder: `besideProgram` (the build's own locale folder) where it is a

@@ -70,6 +70,13 @@ if [ -n "$german_name" ]; then
 fi
 check "the German catalogue is installed as compiled" \
     cmp "$build/locale/de/LC_MESSAGES/kalmora.mo" "$prefix/share/locale/de/LC_MESSAGES/kalmora.mo"
+# The installed program finds the catalogues under its own prefix: in German, its help is German.
+german_usage=$(msgattrib --translated --no-wrap "$source/po/de.po" 2>/dev/null | grep -A1 '^msgid "Usage: kalmora ' | sed -n 's/^msgstr "\(.*\)"$/\1/p')
+mkdir -p "$scratch/locales"
+if [ -n "$german_usage" ] && localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" > /dev/null 2>&1; then
+    check "the installed program's help is German in German" \
+        grep -qxF "$german_usage" <(LOCPATH="$scratch/locales" LC_ALL=de_DE.UTF-8 "$prefix/bin/kalmora" --help)
+fi
 
 # The installed program, started as the desktop entry starts it, loads the bundled gong.
 home="$scratch/home"
