@@ -1,6 +1,7 @@
 #include "bells/BellsComponent.h"
 #include "common/DurationText.h"
 #include "common/IncDecSlider.h"
+#include "desktop/Fonts.h"
 #include "access/AccessibleNames.h"
 #include "audio/AlarmFormats.h"
 #include "common/Texts.h"
@@ -24,11 +25,11 @@ namespace
     // The panel's columns: a row's label, strikes, volume and play button.
     struct Columns { juce::Rectangle<int> label, strikes, volume, play; };
 
-    Columns columnsOf (juce::Rectangle<int> row)
+    Columns columnsOf (juce::Rectangle<int> row, int labelWidth)
     {
         Columns c;
         row.removeFromLeft (10);
-        c.label = row.removeFromLeft (110);
+        c.label = row.removeFromLeft (labelWidth);
         row.removeFromLeft (5);
         c.strikes = row.removeFromLeft (90);
         row.removeFromLeft (10);
@@ -226,10 +227,45 @@ void BellsComponent::filenameComponentChanged (juce::FilenameComponent*)
 }
 
 //==============================================================================
+int BellsComponent::widthFor (const juce::Label& label, int atLeast)
+{
+    return juce::jmax (atLeast, (int) std::ceil (Fonts::widthOf (label.getFont(), label.getText())) + label.getBorderSize().getLeftAndRight());
+}
+
+BellsComponent::Widths BellsComponent::widths()
+{
+    Widths w;
+
+    for (auto& label : rowLabels)
+        w.rowLabel = juce::jmax (w.rowLabel, widthFor (label, 110));
+
+    w.intervalLabel = juce::jmax (widthFor (everyLabel, 50), widthFor (soundLabel, 50));
+    w.timesLabel = widthFor (timesLabel, 80);
+    w.gapLabel = widthFor (gapLabel, 150);
+
+    const auto toggleHeight = openEndedBox.getHeight();
+    openEndedBox.setSize (0, 24);
+    openEndedBox.changeWidthToFitText();
+    w.openEnded = juce::jmax (105, openEndedBox.getWidth());
+    openEndedBox.setSize (openEndedBox.getWidth(), toggleHeight);
+    return w;
+}
+
+int BellsComponent::idealWidth()
+{
+    // 410 in English: each row's end, and a margin of 15.
+    const auto w = widths();
+    const auto rows = 10 + w.rowLabel + 5 + 90 + 10 + 100 + 10 + 60;
+    const auto interval = 30 + w.intervalLabel + 55 + 5 + w.timesLabel + 5 + 170;
+    const auto last = 10 + w.gapLabel + 5 + 90 + 35 + w.openEnded;
+    return juce::jmax (410, juce::jmax (rows, interval, last) + 15);
+}
+
 void BellsComponent::resized()
 {
     constexpr int rowHeight = 24;
     auto area = getLocalBounds();
+    const auto w = widths();
 
     const auto nextRow = [&area] (int above, int height)
     {
@@ -237,13 +273,13 @@ void BellsComponent::resized()
         return area.removeFromTop (height);
     };
 
-    const auto header = columnsOf (nextRow (6, 20));
+    const auto header = columnsOf (nextRow (6, 20), w.rowLabel);
     strikesHeader.setBounds (header.strikes);
     volumeHeader.setBounds (header.volume);
 
-    const auto placeRow = [this] (int row, juce::Rectangle<int> bounds)
+    const auto placeRow = [this, &w] (int row, juce::Rectangle<int> bounds)
     {
-        const auto c = columnsOf (bounds);
+        const auto c = columnsOf (bounds, w.rowLabel);
         rowLabels[row].setBounds (c.label);
         strikes[row].setBounds (c.strikes);
         volumes[row].setBounds (c.volume);
@@ -256,25 +292,26 @@ void BellsComponent::resized()
     // When the interval bells fall, and their sound, under their row.
     auto every = nextRow (6, rowHeight);
     every.removeFromLeft (30);
-    everyLabel.setBounds (every.removeFromLeft (50));
+    everyLabel.setBounds (every.removeFromLeft (w.intervalLabel));
     everyEditor.setBounds (every.removeFromLeft (55));
     every.removeFromLeft (5);
-    timesLabel.setBounds (every.removeFromLeft (80));
+    timesLabel.setBounds (every.removeFromLeft (w.timesLabel));
     every.removeFromLeft (5);
     timesEditor.setBounds (every.removeFromLeft (170));
 
+    // The chooser ends where the times box does.
     auto sound = nextRow (6, rowHeight);
     sound.removeFromLeft (30);
-    soundLabel.setBounds (sound.removeFromLeft (50));
-    soundChooser.setBounds (sound.removeFromLeft (315));
+    soundLabel.setBounds (sound.removeFromLeft (w.intervalLabel));
+    soundChooser.setBounds (sound.removeFromLeft (55 + 5 + w.timesLabel + 5 + 170));
 
     placeRow (endRow, nextRow (6, rowHeight));
 
     auto last = nextRow (16, rowHeight);
     last.removeFromLeft (10);
-    gapLabel.setBounds (last.removeFromLeft (150));
+    gapLabel.setBounds (last.removeFromLeft (w.gapLabel));
     last.removeFromLeft (5);
     gap.setBounds (last.removeFromLeft (90));
     last.removeFromLeft (35);
-    openEndedBox.setBounds (last.removeFromLeft (105));
+    openEndedBox.setBounds (last.removeFromLeft (w.openEnded));
 }

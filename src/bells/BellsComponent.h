@@ -20,6 +20,9 @@ public:
 
     void resized() override;
 
+    // As wide as its texts need in the language it speaks, and never narrower than in English.
+    int idealWidth();
+
     // For tests.
     enum Row { startRow, intervalRow, endRow };
     juce::Slider& getStrikes (Row row) noexcept         { return strikes[row]; }
@@ -35,6 +38,11 @@ public:
     static bool isMarked (const juce::TextEditor&);
 
 private:
+    // The columns' widths the texts need: at least what English has.
+    struct Widths { int rowLabel = 0, intervalLabel = 0, timesLabel = 0, gapLabel = 0, openEnded = 0; };
+    Widths widths();
+    static int widthFor (const juce::Label&, int atLeast);
+
     // Shows the plan's bells as they are now, telling no one.
     void showSettings();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

@@ -6,6 +6,6 @@ BellsWindow::BellsWindow (SittingPlan& plan, AlarmPlayer& player, TooltipsOnHove
     : SecondaryWindow (tr (title))
 {
     bellsComponent = new BellsComponent (plan, player);
-    bellsComponent->setSize (410, 224);
+    bellsComponent->setSize (bellsComponent->idealWidth(), 224);
     setUp (bellsComponent, true, &tooltips);
 }

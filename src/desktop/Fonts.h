@@ -16,4 +16,14 @@ namespace Fonts
         return juce::Font (height, styleFlags);
        #endif
     }
+
+    // How wide a text is set in a font, on one line.
+    inline float widthOf (const juce::Font& font, const juce::String& text)
+    {
+       #if JUCE_MAJOR_VERSION >= 8
+        return juce::GlyphArrangement::getStringWidth (font, text);
+       #else
+        return font.getStringWidthFloat (text);
+       #endif
+    }
 }

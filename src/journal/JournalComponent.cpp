@@ -407,17 +407,39 @@ juce::String JournalComponent::exportTo (const juce::File& target) const
 }
 
 //==============================================================================
+int JournalComponent::widthFor (const juce::Label& label, int atLeast)
+{
+    return juce::jmax (atLeast, (int) std::ceil (Fonts::widthOf (label.getFont(), label.getText())) + label.getBorderSize().getLeftAndRight());
+}
+
+std::array<int, 4> JournalComponent::totalColumns()
+{
+    // A quarter of the 440 pixels English has each, or what a name needs.
+    std::array<int, 4> columns;
+
+    for (int i = 0; i < 4; ++i)
+        columns[(size_t) i] = widthFor (totalNames[i], (440 - 20) / 4);
+
+    return columns;
+}
+
+int JournalComponent::idealWidth()
+{
+    const auto columns = totalColumns();
+    return juce::jmax (440, 20 + columns[0] + columns[1] + columns[2] + columns[3]);
+}
+
 void JournalComponent::resized()
 {
     auto area = getLocalBounds().reduced (10);
 
-    // The four totals in columns, each its name over its value.
+    // The four totals in columns, each its name over its value, and as wide as its name.
     auto totals = area.removeFromTop (56);
-    const auto column = totals.getWidth() / 4;
+    const auto columns = totalColumns();
 
     for (int i = 0; i < 4; ++i)
     {
-        auto c = totals.removeFromLeft (column);
+        auto c = totals.removeFromLeft (columns[(size_t) i]);
         totalNames[i].setBounds (c.removeFromTop (20));
         totalValues[i].setBounds (c.removeFromTop (36));
     }
@@ -456,6 +478,6 @@ void JournalComponent::resized()
         buttonRow.removeFromLeft (6);
     }
 
-    noteTitle.setBounds (noteRow.removeFromLeft (40));
+    noteTitle.setBounds (noteRow.removeFromLeft (widthFor (noteTitle, 40)));
     noteEditor.setBounds (noteRow);
 }

@@ -32,6 +32,9 @@ public:
     void beginSession() noexcept   { changedThisSession = false; }
 
     void resized() override;
+
+    // As wide as the totals' names need in the language it speaks, and never narrower than in English.
+    int idealWidth();
     bool keyPressed (const juce::KeyPress&) override;
 
     // Ctrl+Z: the last change made here, undone.
@@ -60,6 +63,8 @@ public:
     bool change (const JournalFile::Edit&);
 
 private:
+    static int widthFor (const juce::Label&, int atLeast);
+    std::array<int, 4> totalColumns();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void showStreak();
     void askWhereToExport();

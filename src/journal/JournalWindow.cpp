@@ -6,7 +6,7 @@ JournalWindow::JournalWindow (Journal& journal, juce::PropertySet& practiceSetti
     : SecondaryWindow (tr (title))
 {
     journalComponent = new JournalComponent (journal, practiceSettings);
-    journalComponent->setSize (440, 560);
+    journalComponent->setSize (journalComponent->idealWidth(), 560);
     setUp (journalComponent, true, &tooltips);
 }
 

@@ -202,7 +202,8 @@ void RoutineComponent::resized()
 
     area.removeFromTop (6);
     auto days = area.removeFromTop (24).withTrimmedLeft (24);
-    daysLabel.setBounds (days.removeFromLeft (30));
+    daysLabel.setBounds (days.removeFromLeft (juce::jmax (30, (int) std::ceil (Fonts::widthOf (daysLabel.getFont(), daysLabel.getText()))
+                                                              + daysLabel.getBorderSize().getLeftAndRight())));
 
     // Each box as wide as the look and feel draws its tick and name, so the gaps between one
     // name and the next tick are all alike.

@@ -42,18 +42,36 @@ SittingsComponent::~SittingsComponent()
 void SittingsComponent::resized()
 {
     auto area = getLocalBounds().reduced (10);
-    auto buttons = area.removeFromBottom (24);
+    auto buttonRow = area.removeFromBottom (24);
     area.removeFromBottom (8);
     list.setBounds (area);
     emptyLabel.setBounds (area.reduced (10));
 
-    const auto width = (buttons.getWidth() - 3 * 6) / 4;
+    const auto widths = buttonWidths (getWidth());
 
-    for (auto* button : { &renameButton, &deleteButton, &upButton, &downButton })
+    for (size_t i = 0; i < widths.size(); ++i)
     {
-        button->setBounds (buttons.removeFromLeft (width));
-        buttons.removeFromLeft (6);
+        buttons[i]->setBounds (buttonRow.removeFromLeft (widths[i]));
+        buttonRow.removeFromLeft (6);
     }
+}
+
+std::array<int, 4> SittingsComponent::buttonWidths (int panelWidth)
+{
+    // A quarter of the row English has each, or what a button's text needs with its margins.
+    const auto quarter = (juce::jmax (440, panelWidth) - 20 - 3 * 6) / 4;
+    std::array<int, 4> widths;
+
+    for (size_t i = 0; i < widths.size(); ++i)
+        widths[i] = juce::jmax (quarter, buttons[i]->getBestWidthForHeight (24));
+
+    return widths;
+}
+
+int SittingsComponent::idealWidth()
+{
+    const auto widths = buttonWidths (440);
+    return juce::jmax (440, 20 + 3 * 6 + widths[0] + widths[1] + widths[2] + widths[3]);
 }
 
 int SittingsComponent::getNumRows()

@@ -18,6 +18,9 @@ public:
 
     void resized() override;
 
+    // As wide as its buttons' texts need in the language it speaks, and never narrower than in English.
+    int idealWidth();
+
     // For tests.
     juce::ListBox& getList() noexcept              { return list; }
     juce::TextButton& getRenameButton() noexcept   { return renameButton; }
@@ -32,6 +35,7 @@ private:
     void selectedRowsChanged (int lastRowSelected) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
+    std::array<int, 4> buttonWidths (int panelWidth);
     void moveSelected (int by);
     void updateButtons();
 
@@ -40,6 +44,7 @@ private:
     juce::Label emptyLabel { "emptyLabel", tr ("No sittings are saved yet: Kalmora > Save as a sitting... keeps what is set now.") };
     juce::ListBox list { tr ("Saved sittings"), this };
     juce::TextButton renameButton { tr ("rename...") }, deleteButton { tr ("delete...") }, upButton { tr ("move up") }, downButton { tr ("move down") };
+    const std::array<juce::TextButton*, 4> buttons { &renameButton, &deleteButton, &upButton, &downButton };
 
     FocusRing focusRing { *this };
 

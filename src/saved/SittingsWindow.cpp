@@ -6,6 +6,6 @@ SittingsWindow::SittingsWindow (SavedSittingStore& store, TooltipsOnHover& toolt
     : SecondaryWindow (tr (title))
 {
     sittingsComponent = new SittingsComponent (store);
-    sittingsComponent->setSize (440, 300);
+    sittingsComponent->setSize (sittingsComponent->idealWidth(), 300);
     setUp (sittingsComponent, true, &tooltips);
 }

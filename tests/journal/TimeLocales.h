@@ -10,25 +10,36 @@ class TimeLocales
 public:
     static constexpr const char* names[] = { "de_DE.UTF-8", "en_US.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8" };
 
-    TimeLocales()
+    TimeLocales() : TimeLocales (juce::StringArray (names, (int) std::size (names))) {}
+
+    // Other UTF-8 locales, such as "pl_PL.UTF-8", compiled side by side.
+    explicit TimeLocales (const juce::StringArray& wanted)
     {
         if (const auto* old = std::getenv ("LOCPATH"))
             previous = old;
 
-        for (const auto* name : names)
+        juce::OwnedArray<juce::ChildProcess> running;
+        juce::StringArray made;
+
+        for (const auto& name : wanted)
         {
-            const auto language = juce::String (name).upToFirstOccurrenceOf (".", false, false);
+            const auto language = name.upToFirstOccurrenceOf (".", false, false);
 
             if (folder().getChildFile (name).isDirectory())
                 continue;
 
-            juce::ChildProcess localedef;
+            auto* localedef = running.add (new juce::ChildProcess());
+            made.add (name);
 
-            if (! localedef.start (juce::StringArray { "localedef", "-i", language, "-f", "UTF-8",
-                                                       folder().getChildFile (name).getFullPathName() })
-                || ! localedef.waitForProcessToFinish (60000) || localedef.getExitCode() != 0)
+            if (! localedef->start (juce::StringArray { "localedef", "-i", language, "-f", "UTF-8",
+                                                        folder().getChildFile (name).getFullPathName() }))
                 failed.add (name);
         }
+
+        for (int i = 0; i < running.size(); ++i)
+            if (! failed.contains (made[i])
+                 && (! running[i]->waitForProcessToFinish (60000) || running[i]->getExitCode() != 0))
+                failed.add (made[i]);
 
         setenv ("LOCPATH", folder().getFullPathName().toRawUTF8(), 1);
     }
