@@ -76,6 +76,9 @@ test_packages=(
     # the journal's tests work out days in several time zones, and read and write dates in
     # several languages' forms (locales they compile with localedef)
     tzdata locales
+    # the Japanese screenshots: a font with kana and kanji, and Latin beside them, in a .ttf
+    # (JUCE 7 reads no .ttc, which is how Noto CJK comes)
+    fonts-ipafont-gothic
     # the desktop's scale as desktops set it: an XSETTINGS daemon, the X resource database
     # (xrdb), and a Wayland compositor with XWayland
     xsettingsd x11-xserver-utils weston xwayland

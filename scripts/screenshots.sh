@@ -3,20 +3,64 @@
 #   docs/screenshots/main-stopped.png, main-lead-in.png, preferences.png, bells.png, journal.png,
 #   menu.png, sittings.png, routine.png and routine-off.png (the reminder unticked); the questions the program asks: journal-add.png,
 #   journal-add-wrong.png, sitting-save.png and sitting-delete.png
+# With --language LOCALE (de_DE.UTF-8, ja_JP.UTF-8, ...) the same pictures in that language,
+# into docs/screenshots/<its catalogue's name: de, ja, pt_BR...>/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KALMORA_BUILD_DIR:-$root/build}"
 out="$root/docs/screenshots"
-mkdir -p "$out"
+
+language=
+case "${1:-}" in
+    --language) language=${2:?usage: screenshots.sh [--language LOCALE]} ;;
+    --language=*) language=${1#--language=} ;;
+    "") ;;
+    *) echo "usage: screenshots.sh [--language LOCALE]" >&2; exit 2 ;;
+esac
 
 bash "$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$build" > /dev/null
-cmake --build "$build" --parallel "$(nproc)" --target Kalmora kalmora_xclient kalmora_settings
+cmake --build "$build" --parallel "${KALMORA_BUILD_JOBS:-$(nproc)}" --target Kalmora kalmora_xclient kalmora_settings
+
+# The program and the window titles looked up below speak the language; the rest of the script
+# stays in the machine's. The locale is compiled for this run, as few machines have it.
+speak=()
+if [ -n "$language" ]; then
+    name=${language%%.*}
+    [ -f "$root/po/$name.po" ] || name=${name%%_*}
+    if [ ! -f "$root/po/$name.po" ]; then
+        echo "screenshots: no catalogue po/$name.po for $language" >&2
+        exit 2
+    fi
+    out="$out/$name"
+    locales=$(mktemp -d /tmp/kalmora-screenshot-locales.XXXXXX)
+    charset=${language#*.}
+    [ "$charset" != "$language" ] || charset=UTF-8
+    localedef -i "${language%%.*}" -f "$charset" "$locales/$language" || [ -d "$locales/$language" ]
+    speak=(env LOCPATH="$locales" LANG="$language" LC_ALL="$language" LC_MESSAGES="$language" LANGUAGE=)
+fi
+mkdir -p "$out"
+
+# A window's title as the program shows it, for xdotool's pattern.
+title() {
+    local text=$1
+    if [ -n "$language" ]; then
+        text=$("${speak[@]}" TEXTDOMAINDIR="$build/locale" gettext kalmora "$text")
+    fi
+    printf '^%s$' "$(printf '%s' "$text" | sed 's/[][\\.*^$+?(){}|]/\\&/g')"
+}
 
 source "$root/scripts/headless.sh"
 kalmora_start_display "$build/tools/kalmora_xclient"
 kalmora_start_jack
 kalmora_fresh_home
+
+# The notes and the sittings' names are the person's own, written in their language.
+said="Sleepy at first, then clear" morning=Morning evening="Evening, silent" afternoon="A free afternoon"
+case "${language%%_*}" in
+    de) said="Erst müde, dann klar" morning=Morgens evening="Abends, still" afternoon="Ein freier Nachmittag" ;;
+    ja) said="はじめは眠く、やがて澄んだ" morning=朝 evening="夜、静かに" afternoon="自由な午後" ;;
+esac
 
 # A 30 s lead-in and a 20 minute sitting.
 "$build/tools/kalmora_settings" sitting 30 1200
@@ -31,7 +75,7 @@ mkdir -p "$HOME/.Kalmora"
         planned=$(( (20 + day % 3 * 10) * 60 ))
         sat=$planned completed=yes note=
         [ $((day % 11)) -eq 0 ] && sat=$((planned / 2)) completed=no
-        [ $((day % 4)) -eq 1 ] && note=',"Sleepy at first, then clear"'
+        [ $((day % 4)) -eq 1 ] && note=",\"$said\""
         echo "$(date -d "$day days ago 07:$((10 + day % 40))" +%Y-%m-%dT%H:%M:%S%:z),$planned,$sat,$completed$note"
     done
 } > "$HOME/.Kalmora/Journal.csv"
@@ -53,12 +97,12 @@ cat > "$HOME/.Kalmora/Practice.settings" <<'XML'
 XML
 
 # Three saved sittings, the first of them the one set above.
-cat > "$HOME/.Kalmora/Sittings.settings" <<'XML'
+cat > "$HOME/.Kalmora/Sittings.settings" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 
 <PROPERTIES>
-  <VALUE name="inForce" val="Morning"/>
-  <VALUE name="sitting1.name" val="Morning"/>
+  <VALUE name="inForce" val="$morning"/>
+  <VALUE name="sitting1.name" val="$morning"/>
   <VALUE name="sitting1.preSecondsSlider" val="30"/>
   <VALUE name="sitting1.minutesSlider" val="20"/>
   <VALUE name="sitting1.startStrikes" val="3"/>
@@ -66,10 +110,10 @@ cat > "$HOME/.Kalmora/Sittings.settings" <<'XML'
   <VALUE name="sitting1.intervalTimes" val="300,750"/>
   <VALUE name="sitting1.intervalVolume" val="60"/>
   <VALUE name="sitting1.endStrikes" val="2"/>
-  <VALUE name="sitting2.name" val="Evening, silent"/>
+  <VALUE name="sitting2.name" val="$evening"/>
   <VALUE name="sitting2.preSecondsSlider" val="20"/>
   <VALUE name="sitting2.minutesSlider" val="30"/>
-  <VALUE name="sitting3.name" val="A free afternoon"/>
+  <VALUE name="sitting3.name" val="$afternoon"/>
   <VALUE name="sitting3.preMinutesSlider" val="1"/>
   <VALUE name="sitting3.preSecondsSlider" val="0"/>
   <VALUE name="sitting3.intervalEverySeconds" val="900"/>
@@ -83,9 +127,9 @@ demo=/tmp/kalmora-demo
 mkdir -p "$demo"
 cp "$root/resources/gongleaf.aif" "$demo/"
 cd "$demo"
-"$build/kalmora" > /dev/null 2>&1 &
+"${speak[@]}" "$build/kalmora" > /dev/null 2>&1 &
 app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kalmora$' 2>/dev/null | head -1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "$(title 'Kalmora')" 2>/dev/null | head -1)
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
@@ -108,7 +152,7 @@ shot main-lead-in "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
 sleep 0.3
 xdotool key Down Return
-preferences=$(timeout 10 xdotool search --sync --onlyvisible --name '^Preferences$' 2>/dev/null | head -1)
+preferences=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Preferences')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$preferences")"
@@ -120,7 +164,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
 sleep 0.3
 xdotool key Down Down Return
-bells=$(timeout 10 xdotool search --sync --onlyvisible --name '^Bells$' 2>/dev/null | head -1)
+bells=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Bells')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$bells")"
@@ -132,7 +176,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
 sleep 0.3
 xdotool key Down Down Down Return
-journal=$(timeout 10 xdotool search --sync --onlyvisible --name '^Journal$' 2>/dev/null | head -1)
+journal=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Journal')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$journal")"
@@ -141,7 +185,7 @@ shot journal "$X" "$Y" "$WIDTH" "$HEIGHT"
 # Its "add..." button: the dialog as it opens, the day's box with the keys; then a day that does
 # not exist typed over it, and the dialog still open, the box marked and why.
 xdotool mousemove --sync $((X + 60)) $((Y + HEIGHT - 52)) click 1
-adding=$(timeout 10 xdotool search --sync --onlyvisible --name '^Add a sitting$' 2>/dev/null | head -1)
+adding=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Add a sitting')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$adding")"
@@ -151,7 +195,8 @@ xdotool key Return
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$adding")"
 shot journal-add-wrong "$X" "$Y" "$WIDTH" "$HEIGHT"
-xdotool key Escape
+# Its close button, whatever the language: the box marked wrong keeps Escape to itself.
+xdotool mousemove --sync $((X + WIDTH - 14)) $((Y + 8)) click 1
 sleep 0.3
 # With no window manager to hand the keys back, the journal takes them itself.
 xdotool windowfocus --sync "$journal"
@@ -162,7 +207,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
 sleep 0.3
 xdotool key Down Down Down Down Return
-routine=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quiet and Reminder$' 2>/dev/null | head -1)
+routine=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Quiet and Reminder')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$routine")"
@@ -186,7 +231,7 @@ shot menu "$X" "$Y" "$WIDTH" 240
 # Then Sittings..., past Preferences, Bells, Journal, Quiet and Reminder, the three sittings and
 # Save as a sitting.
 xdotool key Down Down Down Down Down Down Down Down Down Return
-sittings=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sittings$' 2>/dev/null | head -1)
+sittings=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Sittings')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$sittings")"
@@ -194,7 +239,7 @@ shot sittings "$X" "$Y" "$WIDTH" "$HEIGHT"
 
 # Its "delete" button, the second of four below the list: the question, its "cancel" Return's.
 xdotool mousemove --sync $((X + 10 + (WIDTH - 38) / 4 + 6 + (WIDTH - 38) / 8)) $((Y + HEIGHT - 22)) click 1
-deleting=$(timeout 10 xdotool search --sync --onlyvisible --name '^Delete the sitting$' 2>/dev/null | head -1)
+deleting=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Delete the sitting')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$deleting")"
@@ -209,7 +254,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
 sleep 0.3
 xdotool key Down Down Down Down Down Down Down Down Return
-saving=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save as a sitting$' 2>/dev/null | head -1)
+saving=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Save as a sitting')" 2>/dev/null | head -1)
 xdotool mousemove --sync 0 0
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$saving")"
@@ -218,3 +263,4 @@ xdotool key Escape
 
 kill "$app"
 rm -rf "$demo"
+[ -z "$language" ] || rm -rf "$locales"
