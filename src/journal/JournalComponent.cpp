@@ -137,17 +137,20 @@ void JournalComponent::refresh()
 
     showSelected();
 
-    noteLabel.setText (unreadableLines == 0 ? juce::String()
-                                             // TRANSLATORS: English says "were" for one line too.
-                                             : Texts::fill (trPlural ("%d line of the file could not be read and were left as they are.",
-                                                                      "%d lines of the file could not be read and were left as they are.",
-                                                                      (unsigned long) unreadableLines),
-                                                            { juce::String (unreadableLines) }),
-                        juce::dontSendNotification);
+    noteLabel.setText (unreadableLines == 0 ? juce::String() : unreadableNote (unreadableLines), juce::dontSendNotification);
 
     showStreak();
     calendar.setDescription (JournalText::calendarDescription (summary));
     calendar.repaint();
+}
+
+juce::String JournalComponent::unreadableNote (int lines)
+{
+    // TRANSLATORS: English says "were" for one line too.
+    return Texts::fill (trPlural ("%d line of the file could not be read and were left as they are.",
+                                  "%d lines of the file could not be read and were left as they are.",
+                                  (unsigned long) lines),
+                        { juce::String (lines) });
 }
 
 void JournalComponent::showStreak()
@@ -423,6 +426,82 @@ std::array<int, 4> JournalComponent::totalColumns()
     return columns;
 }
 
+namespace
+{
+    // A line drawn narrower than this much of its width reads as cut.
+    constexpr float leastLineSqueeze = 0.8f;
+
+    // Whether drawFittedText shows all of a text in an area, each line squeezed no narrower
+    // than leastLineSqueeze: its glyphs laid out as it lays them out, against the same glyphs on
+    // one line (an ellipsis changes the glyphs, a squeezed line is narrower than they are).
+    bool fittedTextShowsWhole (const juce::Font& font, const juce::String& text, juce::Rectangle<int> area, int maxLines, float minimumScale)
+    {
+        juce::GlyphArrangement fitted, oneLine;
+        fitted.addFittedText (font, text, 0.0f, 0.0f, (float) area.getWidth(), (float) area.getHeight(),
+                              juce::Justification::topLeft, maxLines, minimumScale);
+        oneLine.addLineOfText (font, text.trim(), 0.0f, 0.0f);
+
+        const auto inked = [] (juce::GlyphArrangement& glyphs)
+        {
+            std::vector<int> ink;
+
+            for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+                if (! glyphs.getGlyph (i).isWhitespace())
+                    ink.push_back (i);
+
+            return ink;
+        };
+
+        const auto drawn = inked (fitted), whole = inked (oneLine);
+
+        if (drawn.size() != whole.size())
+            return false;
+
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (fitted.getGlyph (drawn[i]).getCharacter() != oneLine.getGlyph (whole[i]).getCharacter())
+                return false;
+
+        for (size_t first = 0, i = 1; i <= drawn.size(); ++i)
+        {
+            if (i < drawn.size() && fitted.getGlyph (drawn[i]).getBaselineY() == fitted.getGlyph (drawn[first]).getBaselineY())
+                continue;
+
+            const auto has = fitted.getGlyph (drawn[i - 1]).getRight() - fitted.getGlyph (drawn[first]).getLeft();
+            const auto needs = oneLine.getGlyph (whole[i - 1]).getRight() - oneLine.getGlyph (whole[first]).getLeft();
+
+            if (has < needs * leastLineSqueeze - 0.5f)
+                return false;
+
+            first = i;
+        }
+
+        return true;
+    }
+}
+
+int JournalComponent::heightToShow (juce::Label& label, const juce::String& text, int width, int atLeast)
+{
+    // As LookAndFeel_V2::drawLabel draws it: as many lines as the font fits in its height.
+    auto& look = label.getLookAndFeel();
+    const auto font = look.getLabelFont (label);
+    const auto border = look.getLabelBorderSize (label);
+    const auto lineHeight = font.getHeight();
+    auto height = atLeast;
+
+    for (int tries = 0; tries < 8; ++tries)
+    {
+        const auto area = border.subtractedFrom (juce::Rectangle<int> (width, height));
+        const auto lines = juce::jmax (1, (int) ((float) area.getHeight() / lineHeight));
+
+        if (text.trim().isEmpty() || fittedTextShowsWhole (font, text, area, lines, label.getMinimumHorizontalScale()))
+            break;
+
+        height = (int) std::ceil ((float) (lines + 1) * lineHeight) + border.getTopAndBottom();
+    }
+
+    return height;
+}
+
 int JournalComponent::idealWidth()
 {
     const auto columns = totalColumns();
@@ -457,7 +536,14 @@ void JournalComponent::resized()
     middle.removeFromTop (2);
     streakLabel.setBounds (middle.removeFromTop (20));
     middle.removeFromTop (4);
-    noteLabel.setBounds (middle.removeFromTop (40));
+    // The note's room is kept whether it shows or not, so the buttons under it stay put: as high
+    // as it needs at its longest (each plural form, up to three digits), as far as there is room.
+    auto noteHeight = heightToShow (noteLabel, noteLabel.getText(), middle.getWidth(), 40);
+
+    for (const auto lines : { 1, 2, 5, 101, 102, 105 })
+        noteHeight = juce::jmax (noteHeight, heightToShow (noteLabel, unreadableNote (lines), middle.getWidth(), 40));
+
+    noteLabel.setBounds (middle.removeFromTop (juce::jmin (noteHeight, middle.getHeight() - 4 - 20)));
     middle.removeFromTop (4);
     auto buttons = middle.removeFromTop (20);
     exportButton.setBounds (buttons.removeFromLeft (100));

@@ -35,6 +35,12 @@ public:
 
     // As wide as the totals' names need in the language it speaks, and never narrower than in English.
     int idealWidth();
+
+    // The note on the lines of the journal file that could not be read.
+    static juce::String unreadableNote (int lines);
+
+    // How high a label must be, at least `atLeast`, to show all of a text `width` pixels wide.
+    static int heightToShow (juce::Label&, const juce::String&, int width, int atLeast);
     bool keyPressed (const juce::KeyPress&) override;
 
     // Ctrl+Z: the last change made here, undone.

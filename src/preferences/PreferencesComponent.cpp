@@ -53,7 +53,7 @@ PreferencesComponent::PreferencesComponent()
     stopButton->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffff0000));
     stopButton->setConnectedEdges (juce::Button::ConnectedOnLeft);
 
-    audioSettingsButton = makeButton (tr ("audio settings..."));
+    audioSettingsButton = makeButton (tr (audioSettingsText));
     audioSettingsButton->setTooltip (tr ("click here to change the audio device settings"));
     audioSettingsButton->setConnectedEdges (juce::Button::ConnectedOnRight);
 
@@ -265,6 +265,24 @@ void PreferencesComponent::filenameComponentChanged (juce::FilenameComponent*)
 }
 
 //==============================================================================
+void PreferencesComponent::layOutAudioSettingsButton (const PreferencesLayout& l)
+{
+    // As wide as its text, from its left edge, and no further over the play button than in
+    // English (a few pixels past its edge); a longer text takes the room on its left, up to the
+    // file label's text.
+    auto& look = getLookAndFeel();
+    const auto height = l.audioSettingsButton.getHeight();
+    juce::TextButton english { audioSettingsText };
+    english.setConnectedEdges (audioSettingsButton->getConnectedEdgeFlags());
+    const auto right = l.audioSettingsButton.getX() + juce::jmax (l.playButton.getX() - l.audioSettingsButton.getX(),
+                                                                  look.getTextButtonWidthToFitText (english, height));
+    const auto needs = audioSettingsButton->getBestWidthForHeight (height);
+    const auto fileText = fileLabel->getX() + fileLabel->getBorderSize().getLeft()
+                        + (int) std::ceil (Fonts::widthOf (look.getLabelFont (*fileLabel), fileLabel->getText())) + 6;
+    const auto left = juce::jmin (l.audioSettingsButton.getX(), juce::jmax (fileText, right - needs));
+    audioSettingsButton->setBounds (l.audioSettingsButton.withX (left).withWidth (juce::jmin (needs, right - left)));
+}
+
 void PreferencesComponent::resized()
 {
     const auto l = PreferencesLayout::forWidth (getWidth());
@@ -275,7 +293,7 @@ void PreferencesComponent::resized()
     stopButton->setBounds (l.stopButton);
     fileChooser->setBounds (l.fileChooser);
     audioSettingsButton->setBounds (l.audioSettingsButton);
-    audioSettingsButton->changeWidthToFitText();
+    layOutAudioSettingsButton (l);
     authorLabel->setBounds (l.authorLabel);
     preTimerLabel->setBounds (l.preTimerLabel);
     preMinutes->setBounds (l.preMinutes);

@@ -8,6 +8,8 @@
 #include "access/FocusRing.h"
 #include "common/Texts.h"
 
+struct PreferencesLayout;
+
 // The preferences panel: the five duration sliders stored in the settings file, the alarm
 // file chooser with its play and stop buttons, and the alarm player behind them.
 class PreferencesComponent final : public juce::Component,
@@ -22,6 +24,7 @@ public:
     static constexpr const char* noDeviceTitle = N_ ("Audio Demo");
     static constexpr const char* fileErrorTitle = N_ ("Kalmora Audio File Error");
     static constexpr const char* fileErrorText = N_ ("No audio file loaded. Select an alarm sound from the Kalmora->preferences menu.");
+    static constexpr const char* audioSettingsText = N_ ("audio settings...");
 
     PreferencesComponent();
     ~PreferencesComponent() override;
@@ -63,6 +66,7 @@ public:
 private:
     void setUpSlider (juce::Slider&, const SettingsFile::Duration&, const juce::String& suffix, const juce::String& title);
     void storeSlider (const juce::Slider&, const SettingsFile::Duration&);
+    void layOutAudioSettingsButton (const PreferencesLayout&);
 
     // Hands the stored alarm path (or the gong in the working directory) to the chooser.
     void chooseStoredAlarm();
