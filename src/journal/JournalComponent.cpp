@@ -463,7 +463,7 @@ namespace
 
         for (size_t first = 0, i = 1; i <= drawn.size(); ++i)
         {
-            if (i < drawn.size() && fitted.getGlyph (drawn[i]).getBaselineY() == fitted.getGlyph (drawn[first]).getBaselineY())
+            if (i < drawn.size() && std::abs (fitted.getGlyph (drawn[i]).getBaselineY() - fitted.getGlyph (drawn[first]).getBaselineY()) < 1.0f)
                 continue;
 
             const auto has = fitted.getGlyph (drawn[i - 1]).getRight() - fitted.getGlyph (drawn[first]).getLeft();
