@@ -1,5 +1,6 @@
 #include "app/AppClass.h"
 #include "app/MainAppWindow.h"
+#include "desktop/Fonts.h"
 #include "desktop/ScaleFollower.h"
 #include "practice/Practice.h"
 
@@ -11,6 +12,7 @@ AppClass::~AppClass() = default;
 void AppClass::initialise (const juce::String&)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    Fonts::followLanguage (lookAndFeel);
 
     // The window's 600 by 200 are logical pixels: the desktop's scale is known before it opens.
     scale = std::make_unique<ScaleFollower>();

@@ -12,7 +12,7 @@ namespace
 
     int askingLinesOf (const juce::String& text, const juce::Font& font, int width)
     {
-        juce::AttributedString attributed (text);
+        juce::AttributedString attributed (Fonts::wrapped (text, font, (float) width));
         attributed.setFont (font);
         juce::TextLayout layout;
         layout.createLayout (attributed, (float) width);
@@ -52,8 +52,9 @@ public:
     {
         DialogLook::drawSign (g, signArea().toFloat(), sign);
         g.setColour (juce::Colours::black);
-        juce::AttributedString attributed (message);
-        attributed.setFont (Fonts::ofHeight (askingTextHeight));
+        const auto font = Fonts::ofHeight (askingTextHeight);
+        juce::AttributedString attributed (Fonts::wrapped (message, font, (float) messageArea.getWidth()));
+        attributed.setFont (font);
         attributed.setColour (juce::Colours::black);
         juce::TextLayout layout;
         layout.createLayout (attributed, (float) messageArea.getWidth());

@@ -1,4 +1,5 @@
 #include "desktop/KalmoraLook.h"
+#include "desktop/Fonts.h"
 
 void KalmoraLook::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                                      bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
@@ -34,4 +35,24 @@ void KalmoraLook::getIdealPopupMenuItemSize (const juce::String& text, bool isSe
     // The menu measures a line with a shortcut as its text, three spaces and the shortcut.
     if (! isSeparator && text.contains ("   "))
         idealWidth += menuMargin (idealHeight);
+}
+
+void KalmoraLook::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    const auto font = getLabelFont (label);
+    const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    const auto lines = juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
+    const auto text = lines > 1 ? Fonts::wrapped (label.getText(), font, (float) textArea.getWidth()) : label.getText();
+
+    if (label.isBeingEdited() || text == label.getText())
+        return juce::LookAndFeel_V2::drawLabel (g, label);
+
+    // The classic look's drawing, with the text's lines broken.
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+    g.setFont (font);
+    g.drawFittedText (text, textArea, label.getJustificationType(), lines, label.getMinimumHorizontalScale());
+    g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    g.drawRect (label.getLocalBounds());
 }

@@ -18,4 +18,7 @@ public:
 
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;
+
+    // A label of several lines breaks Chinese and Japanese between their characters too.
+    void drawLabel (juce::Graphics&, juce::Label&) override;
 };
