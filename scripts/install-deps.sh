@@ -31,8 +31,10 @@ run_packages=(
     libsystemd-dev
     # GSettings, for GNOME's do-not-disturb while sitting
     libglib2.0-dev
-    # without a font JUCE draws no text at all
-    fonts-dejavu-core
+    # without a font JUCE draws no text at all; Japanese and Chinese need fonts with their
+    # characters and Latin beside them, in files JUCE 7 reads (.ttf, .otf: Noto CJK and
+    # WenQuanYi come as .ttc)
+    fonts-dejavu-core fonts-ipafont-gothic fonts-arphic-gbsn00lp
     # the translations: xgettext writes po/kalmora.pot, msgfmt compiles po/*.po and translates the
     # desktop entry and the AppStream metadata
     gettext
@@ -76,9 +78,6 @@ test_packages=(
     # the journal's tests work out days in several time zones, and read and write dates in
     # several languages' forms (locales they compile with localedef)
     tzdata locales
-    # the Japanese screenshots: a font with kana and kanji, and Latin beside them, in a .ttf
-    # (JUCE 7 reads no .ttc, which is how Noto CJK comes)
-    fonts-ipafont-gothic
     # the desktop's scale as desktops set it: an XSETTINGS daemon, the X resource database
     # (xrdb), and a Wayland compositor with XWayland
     xsettingsd x11-xserver-utils weston xwayland
