@@ -157,9 +157,18 @@ juce::String Fonts::familyFor (const juce::String& text, const juce::String& lan
     const auto known = juce::Font::findAllTypefaceNames();
     juce::String found;
 
+    // A proportional font before one whose Latin is all as wide as its kana (spacing "dual"),
+    // which would set the timer's digits wider than its window.
+    for (int pass = 0; pass < 2 && found.isEmpty(); ++pass)
     for (int i = 0; sorted != nullptr && i < sorted->nfont && found.isEmpty(); ++i)
     {
         auto* font = sorted->fonts[i];
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger (font, FC_SPACING, 0, &spacing);
+
+        if (pass == 0 && spacing != FC_PROPORTIONAL)
+            continue;
+
         FcChar8* file = nullptr;
         FcChar8* family = nullptr;
         FcCharSet* charSet = nullptr;
