@@ -4,6 +4,7 @@
 #include "plan/SittingPlan.h"
 #include "audio/AlarmPlayer.h"
 #include "access/FocusRing.h"
+#include "bells/SoundChooser.h"
 
 // The Bells panel: for the start, interval and end bells their strikes, volume and a play
 // button; when the interval bells fall and their sound; the time between strikes; whether the
@@ -65,7 +66,7 @@ private:
     juce::Label timesLabel { "timesLabel", "min, and at" };
     juce::TextEditor timesEditor { "at" };
     juce::Label soundLabel { "soundLabel", "sound" };
-    juce::FilenameComponent soundChooser;
+    SoundChooser soundChooser;
     juce::Label gapLabel { "gapLabel", "Time between strikes" };
     juce::Slider gap { "Time between strikes" };
     juce::ToggleButton openEndedBox { "open-ended" };
