@@ -20,7 +20,6 @@ public:
     // Escape hides the window; every other key is left alone. The listener hears the keys that
     // reach the window and those typed into its text boxes, before the boxes take them.
     using juce::DialogWindow::keyPressed;
-    using juce::DialogWindow::keyStateChanged;
     bool keyPressed (const juce::KeyPress&) override;
     bool keyPressed (const juce::KeyPress&, juce::Component* originatingComponent) override;
 
