@@ -4,6 +4,7 @@
 #include "plan/SittingPlan.h"
 #include "audio/AlarmPlayer.h"
 #include "access/FocusRing.h"
+#include "bells/SoundChooser.h"
 #include "common/Texts.h"
 
 // The Bells panel: for the start, interval and end bells their strikes, volume and a play
@@ -75,7 +76,7 @@ private:
     juce::Label timesLabel { "timesLabel", tr ("min, and at") };
     juce::TextEditor timesEditor { "at" };
     juce::Label soundLabel { "soundLabel", tr ("sound") };
-    juce::FilenameComponent soundChooser;
+    SoundChooser soundChooser;
     juce::Label gapLabel { "gapLabel", tr ("Time between strikes") };
     juce::Slider gap { tr ("Time between strikes") };
     juce::ToggleButton openEndedBox { tr ("open-ended") };

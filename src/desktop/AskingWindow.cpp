@@ -157,6 +157,8 @@ juce::TextEditor& AskingWindow::addTextEditor (const juce::String& name, const j
     field->editor.setSelectAllWhenFocused (true);
     field->editor.setFont (Fonts::ofHeight (askingTextHeight));
     field->editor.onReturnKey = [this] { answer (panel->returnAnswer); };
+    // A text box takes Escape for itself: told to the box, it still cancels the question.
+    field->editor.onEscapeKey = [this] { answer (0); };
     field->editor.onTextChange = [this, field]
     {
         // Told after the change, from the message loop: a change made before the mark is no typing.

@@ -3,6 +3,15 @@
 // Keys and clicks go in through the window's peer, as the display delivers them.
 #include <gtest/gtest.h>
 #include "access/FocusRing.h"
+#include "app/MainAppWindow.h"
+#include "bells/BellsComponent.h"
+#include "bells/BellsWindow.h"
+#include "journal/JournalComponent.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalWindow.h"
+#include "preferences/PreferencesWindow.h"
+#include "timer/MainComponent.h"
+#include "support/Components.h"
 #include "support/MessageLoop.h"
 
 namespace
@@ -145,4 +154,105 @@ TEST_F (Keyboard, SpaceAndReturnPressButtonsAndASliderTakesArrowsPagesHomeAndEnd
         press (k.key);
         EXPECT_EQ (controls.slider.getValue(), k.value) << "key " << k.key;
     }
+}
+
+namespace
+{
+    // A slider's or a file box's text, opened for typing as a click opens it.
+    juce::TextEditor& editedTextOf (juce::Component& owner)
+    {
+        auto* label = descendantsOf<juce::Label> (owner).front();
+        label->showEditor();
+        return *label->getCurrentTextEditor();
+    }
+
+    juce::Slider& sliderIn (juce::Component& panel, const juce::String& name)
+    {
+        return *findChild<juce::Slider> (panel, name);
+    }
+}
+
+// Escape hides the window with the focus in any of its text boxes, as it does elsewhere in it:
+// the box gives the key to no one. A value half typed into a slider's box is put back.
+TEST (WindowKeys, EscapeInATextBoxHidesItsWindowWithAnyModifiers)
+{
+    const auto journal = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".Kalmora/Journal.csv");
+    journal.getParentDirectory().createDirectory();
+    ASSERT_TRUE (JournalFile::append (journal, { JournalEntry { 1767250800, 3600, 1200, 1200, true, "calm" } }).wasOk());
+
+    MainAppWindow main;
+    main.setVisible (true);
+
+    struct Case
+    {
+        const char* what;
+        int menuItemId;
+        // The window, and its text box with the keyboard focus in it.
+        std::function<juce::DialogWindow& (MainAppWindow&)> window;
+        std::function<juce::TextEditor& (juce::DialogWindow&)> box;
+        // The slider whose half-typed value Escape puts back, if any.
+        std::function<juce::Slider* (juce::DialogWindow&)> slider;
+    };
+
+    const auto bells = [] (MainAppWindow& m) -> juce::DialogWindow& { return m.getBellsWindow(); };
+    const auto bellsPanel = [] (juce::DialogWindow& w) -> BellsComponent& { return static_cast<BellsWindow&> (w).getBellsComponent(); };
+    const auto preferences = [] (MainAppWindow& m) -> juce::DialogWindow& { return m.getMainComponent()->getPreferencesWindow(); };
+
+    const Case cases[] {
+        { "Bells: when the interval bells fall", MainAppWindow::bellsMenuItemId, bells,
+          [=] (juce::DialogWindow& w) -> juce::TextEditor& { return bellsPanel (w).getEveryEditor(); }, {} },
+        { "Bells: the start bell's strikes, typed", MainAppWindow::bellsMenuItemId, bells,
+          [=] (juce::DialogWindow& w) -> juce::TextEditor& { return editedTextOf (bellsPanel (w).getStrikes (BellsComponent::startRow)); },
+          [=] (juce::DialogWindow& w) { return &bellsPanel (w).getStrikes (BellsComponent::startRow); } },
+        { "Bells: the interval bells' sound file, typed", MainAppWindow::bellsMenuItemId, bells,
+          [=] (juce::DialogWindow& w) -> juce::TextEditor& { return editedTextOf (bellsPanel (w).getSoundChooser()); }, {} },
+        { "Preferences: the lead-in's minutes, typed", MainAppWindow::preferencesMenuItemId, preferences,
+          [] (juce::DialogWindow& w) -> juce::TextEditor& { return editedTextOf (sliderIn (w, "preMinutes")); },
+          [] (juce::DialogWindow& w) { return &sliderIn (w, "preMinutes"); } },
+        { "Journal: the note on a sitting", MainAppWindow::journalMenuItemId,
+          [] (MainAppWindow& m) -> juce::DialogWindow& { return m.getJournalWindow(); },
+          [] (juce::DialogWindow& w) -> juce::TextEditor&
+          {
+              auto& panel = static_cast<JournalWindow&> (w).getJournalComponent();
+              panel.getSittingsList().selectRow (0);
+              return panel.getNoteEditor();
+          }, {} },
+    };
+
+    const juce::ModifierKeys modifiers[] { {}, juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
+                                           juce::ModifierKeys::altModifier };
+
+    for (const auto& c : cases)
+    {
+        for (const auto m : modifiers)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", modifiers " + juce::String (m.getRawFlags()));
+            main.menuItemSelected (c.menuItemId, 0);
+            auto& window = c.window (main);
+            ASSERT_TRUE (MessageLoop::runUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
+            MessageLoop::run (200);   // the display hands the window the keys
+
+            auto& box = c.box (window);
+            box.grabKeyboardFocus();
+            ASSERT_TRUE (MessageLoop::runUntil ([&] { return box.hasKeyboardFocus (false); }));
+            auto* slider = c.slider ? c.slider (window) : nullptr;
+            const auto value = slider != nullptr ? slider->getValue() : 0.0;
+
+            if (slider != nullptr)
+                box.insertTextAtCaret ("7");
+
+            MessageLoop::run (50);
+            ASSERT_TRUE (box.hasKeyboardFocus (false));
+            window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, m, 0));
+            MessageLoop::run (50);
+            EXPECT_FALSE (window.isVisible());
+
+            if (slider != nullptr)
+            {
+                EXPECT_EQ (slider->getValue(), value) << "the typed value was kept";
+            }
+        }
+    }
+
+    EXPECT_TRUE (main.isVisible());
 }

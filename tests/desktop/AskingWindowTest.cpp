@@ -172,6 +172,33 @@ TEST (AskingWindow, TheJournalDialogTakesTypingAtOnceAndKeepsAWrongDay)
     EXPECT_EQ (JournalLine::format (added[0]), "2026-02-28T06:15:00+01:00,2700,2700,yes");
 }
 
+// Escape cancels the question from wherever the keys are, also from a text box that takes
+// the key for itself, with what was typed left unused.
+TEST (AskingWindow, EscapeCancelsFromATextBoxToo)
+{
+    const InTimeZone berlin ("Europe/Berlin");
+    AskingOwner owner;
+
+    for (const auto* focus : { "date", "sat", "add" })
+    {
+        SCOPED_TRACE (focus);
+        std::vector<JournalEntry> added;
+        const juce::Component::SafePointer<AskingWindow> window (&JournalEntryDialog::ask (std::nullopt, owner,
+                                                                                            [&] (const JournalEntry& e) { added.push_back (e); }));
+        ASSERT_TRUE (hasTheKeys (*window));
+
+        if (auto* box = window->getTextEditor (focus))
+            box->grabKeyboardFocus();
+        else
+            window->getButton (focus)->grabKeyboardFocus();
+
+        TestDisplay::type ("3");
+        TestDisplay::keys ("Escape");
+        EXPECT_TRUE (gone (window)) << "still open";
+        EXPECT_TRUE (added.empty());
+    }
+}
+
 // A menu line's key shortcut keeps from the menu's right edge the room its text keeps from the left.
 TEST (AskingWindow, AMenuShortcutKeepsTheMarginTheTextKeeps)
 {
