@@ -19,6 +19,19 @@ namespace Fonts
        #endif
     }
 
+    // The platform's own sans-serif, whatever family the look draws the language in: the
+    // timer's digits, which every font has, keep the widths its layout is measured for.
+    inline juce::Font digitsOfHeight (float height)
+    {
+        const auto typeface = juce::Font::getDefaultTypefaceForFont (ofHeight (height));
+        const auto family = typeface != nullptr ? typeface->getName() : juce::Font::getDefaultSansSerifFontName();
+       #if JUCE_MAJOR_VERSION >= 8
+        return juce::Font (juce::FontOptions (family, height, juce::Font::plain).withMetricsKind (juce::TypefaceMetricsKind::legacy));
+       #else
+        return juce::Font (family, height, juce::Font::plain);
+       #endif
+    }
+
     // How wide a text is set in a font, on one line.
     inline float widthOf (const juce::Font& font, const juce::String& text)
     {

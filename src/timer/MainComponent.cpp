@@ -89,7 +89,7 @@ void MainComponent::resized()
     const auto layout = Countdown::panelLayout (getWidth(), getHeight());
 
     timeLabel->setBounds (layout.timeLabel);
-    timeLabel->setFont (Fonts::ofHeight (layout.fontHeight));
+    timeLabel->setFont (Fonts::digitsOfHeight (layout.fontHeight));
     startStopButton->setBounds (layout.startStopButton);
     resetButton->setBounds (layout.resetButton);
 }

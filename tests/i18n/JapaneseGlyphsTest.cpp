@@ -8,6 +8,7 @@
 #include "i18n/Catalogue.h"
 #include "journal/TimeLocales.h"
 #include "routine/RoutineComponent.h"
+#include "timer/MainComponent.h"
 
 namespace
 {
@@ -135,5 +136,39 @@ TEST (JapaneseGlyphs, LongNoteBreaksBetweenCharactersWithinItsLabel)
             EXPECT_LE (Fonts::widthOf (label.getFont(), line), width) << line;
 
         EXPECT_EQ (glyphsInkedBands (label, 2), (std::vector<bool> { true, true }));
+    }
+}
+
+TEST (JapaneseGlyphs, TheTimersDigitsKeepTheFontEnglishDrawsThemIn)
+{
+    TimeLocales locales;
+    ASSERT_FALSE (locales.failed.contains ("ja_JP.UTF-8"));
+    juce::String familyInC;
+    float widthInC = 0.0f;
+
+    for (const auto japanese : { false, true })
+    {
+        SCOPED_TRACE (japanese ? "Japanese" : "C");
+        GlyphsLook look (japanese);
+        ASSERT_TRUE (look.ready);
+
+        MainAppWindow window;
+        window.setSize (600, 200);
+        auto& time = window.getMainComponent()->getTimeLabel();
+        const auto family = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (time.getFont())->getName();
+        const auto width = Fonts::widthOf (time.getFont(), time.getText());
+        EXPECT_TRUE (time.getText().containsAnyOf ("0123456789")) << time.getText();
+
+        if (! japanese)
+        {
+            familyInC = family;
+            widthInC = width;
+            continue;
+        }
+
+        // The rest of the window is in the language's family.
+        EXPECT_NE (Fonts::ofHeight (15.0f).getTypefacePtr()->getName(), familyInC);
+        EXPECT_EQ (family, familyInC);
+        EXPECT_FLOAT_EQ (width, widthInC);
     }
 }
