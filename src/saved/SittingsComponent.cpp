@@ -58,12 +58,17 @@ void SittingsComponent::resized()
 
 std::array<int, 4> SittingsComponent::buttonWidths (int panelWidth)
 {
-    // A quarter of the row English has each, or what a button's text needs with its margins.
-    const auto quarter = (juce::jmax (440, panelWidth) - 20 - 3 * 6) / 4;
+    // A quarter of the row English has each, or what a button's text needs with its margins;
+    // a wider row shares what is left among them, so the last keeps the right margin.
+    const auto quarter = (440 - 20 - 3 * 6) / 4;
     std::array<int, 4> widths;
+    auto left = juce::jmax (440, panelWidth) - 20 - 3 * 6;
 
     for (size_t i = 0; i < widths.size(); ++i)
-        widths[i] = juce::jmax (quarter, buttons[i]->getBestWidthForHeight (24));
+        left -= widths[i] = juce::jmax (quarter, buttons[i]->getBestWidthForHeight (24));
+
+    for (auto& width : widths)
+        width += juce::jmax (0, left) / (int) widths.size();
 
     return widths;
 }
