@@ -164,7 +164,8 @@ TEST (AskingWindow, TheJournalDialogTakesTypingAtOnceAndKeepsAWrongDay)
     // The wrong day's text is selected: typed over, and the mark goes with the first key.
     TestDisplay::type ("2026-02-28");
     ASSERT_TRUE (MessageLoop::runUntil ([&] { return window->getTextEditorContents ("date") == "2026-02-28"; }));
-    EXPECT_FALSE (window->isMarkedWrong ("date"));
+    // The box tells of a change from the message loop, after the text is in.
+    EXPECT_TRUE (MessageLoop::runUntil ([&] { return ! window->isMarkedWrong ("date"); }));
     EXPECT_EQ (window->getHint ("date")->getText(), JournalText::dayHint());
     TestDisplay::keys ("Return");
     EXPECT_TRUE (gone (window));
