@@ -29,8 +29,8 @@ list(JOIN ffmpeg_packages ", " ffmpeg_packages)
 
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxinerama1, libxrandr2, libxcursor1, libxrender1, \
 fonts-dejavu-core, ${ffmpeg_packages}")
-# JUCE 7 reads no font collection (.ttc): these have Japanese and Chinese in single files.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjack-jackd2-0 | libjack0, fonts-ipafont-gothic, fonts-arphic-gbsn00lp")
+# Sans-serif fonts with Japanese and with Simplified Chinese, and Latin beside them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjack-jackd2-0 | libjack0, fonts-ipafont-gothic, fonts-wqy-microhei")
 include(CPack)
 
 # What Debian asks of every package: its copyright and licences, and a changelog, in its

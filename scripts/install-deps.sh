@@ -32,9 +32,8 @@ run_packages=(
     # GSettings, for GNOME's do-not-disturb while sitting
     libglib2.0-dev
     # without a font JUCE draws no text at all; Japanese and Chinese need fonts with their
-    # characters and Latin beside them, in files JUCE 7 reads (.ttf, .otf: Noto CJK and
-    # WenQuanYi come as .ttc)
-    fonts-dejavu-core fonts-ipafont-gothic fonts-arphic-gbsn00lp
+    # characters and Latin beside them
+    fonts-dejavu-core fonts-ipafont-gothic fonts-wqy-microhei
     # the translations: xgettext writes po/kalmora.pot, msgfmt compiles po/*.po and translates the
     # desktop entry and the AppStream metadata
     gettext

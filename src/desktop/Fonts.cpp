@@ -20,15 +20,18 @@ namespace
         return true;
     }
 
-    // JUCE 7 reads only these; JUCE 8 reads collections (.ttc) too.
-    bool juceReads (const juce::String& file)
+    // Whether the font names itself in the language ("IPA Pゴシック", "文泉驿微米黑"): made for
+    // it, where a font of a neighbouring language has the same characters in other shapes.
+    bool namedIn (FcPattern* font, const juce::String& language)
     {
-       #if JUCE_MAJOR_VERSION >= 8
-        juce::ignoreUnused (file);
-        return true;
-       #else
-        return juce::File (file).hasFileExtension ("ttf;otf;pfb;pcf");
-       #endif
+        FcChar8* name = nullptr;
+
+        for (int i = 0; FcPatternGetString (font, FC_FAMILYLANG, i, &name) == FcResultMatch; ++i)
+            if (const auto named = juce::String::fromUTF8 ((const char*) name).toLowerCase();
+                named == language || named.startsWith (language + "-"))
+                return true;
+
+        return false;
     }
 
     bool isCJK (juce::juce_wchar c) noexcept
@@ -158,25 +161,22 @@ juce::String Fonts::familyFor (const juce::String& text, const juce::String& lan
     juce::String found;
 
     // A proportional font before one whose Latin is all as wide as its kana (spacing "dual"),
-    // which would set the timer's digits wider than its window.
-    for (int pass = 0; pass < 2 && found.isEmpty(); ++pass)
+    // which would set the timer's digits wider than its window; one made for the language first.
+    for (int pass = 0; pass < 3 && found.isEmpty(); ++pass)
     for (int i = 0; sorted != nullptr && i < sorted->nfont && found.isEmpty(); ++i)
     {
         auto* font = sorted->fonts[i];
         int spacing = FC_PROPORTIONAL;
         FcPatternGetInteger (font, FC_SPACING, 0, &spacing);
 
-        if (pass == 0 && spacing != FC_PROPORTIONAL)
+        if ((pass < 2 && spacing != FC_PROPORTIONAL) || (pass == 0 && ! namedIn (font, language)))
             continue;
 
-        FcChar8* file = nullptr;
         FcChar8* family = nullptr;
         FcCharSet* charSet = nullptr;
 
-        if (FcPatternGetString (font, FC_FILE, 0, &file) == FcResultMatch
-             && FcPatternGetString (font, FC_FAMILY, 0, &family) == FcResultMatch
+        if (FcPatternGetString (font, FC_FAMILY, 0, &family) == FcResultMatch
              && FcPatternGetCharSet (font, FC_CHARSET, 0, &charSet) == FcResultMatch
-             && juceReads (juce::String::fromUTF8 ((const char*) file))
              && charSetHas (charSet, needed)
              && known.contains (juce::String::fromUTF8 ((const char*) family)))
             found = juce::String::fromUTF8 ((const char*) family);

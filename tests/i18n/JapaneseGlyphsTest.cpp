@@ -1,6 +1,7 @@
-// Japanese as the program draws it, from the build's catalogue in a ja_JP.UTF-8 locale of the
-// test's own: the menu and a window's title in a font that has their characters, not in boxes,
-// and a long note broken into lines that fit its label. In C the look is left as it was.
+// Japanese and Chinese as the program draws them, from the build's catalogues in locales of the
+// test's own: the menu and a window's title in a font made for the language that has their
+// characters, not in boxes, and a long note broken into lines that fit its label. In C the look
+// is left as it was.
 #include <gtest/gtest.h>
 #include "app/MainAppWindow.h"
 #include "desktop/Fonts.h"
@@ -14,11 +15,13 @@ namespace
 {
     struct GlyphsLook
     {
-        explicit GlyphsLook (bool japanese)
+        explicit GlyphsLook (bool japanese) : GlyphsLook (japanese ? "ja_JP.UTF-8" : nullptr) {}
+
+        explicit GlyphsLook (const char* locale)
         {
             bindtextdomain (Texts::domain, GermanCatalogue::folder().getFullPathName().toRawUTF8());
             bind_textdomain_codeset (Texts::domain, "UTF-8");
-            ready = ! japanese || std::setlocale (LC_MESSAGES, "ja_JP.UTF-8") != nullptr;
+            ready = locale == nullptr || std::setlocale (LC_MESSAGES, locale) != nullptr;
             juce::LookAndFeel::setDefaultLookAndFeel (&look);
             Fonts::followLanguage (look);
         }
@@ -54,6 +57,25 @@ namespace
         return true;
     }
 
+    // The languages fontconfig says the family names itself in ("en", "ja", "zh-cn").
+    juce::StringArray namingLanguagesOf (const juce::String& family)
+    {
+        juce::ChildProcess fcList;
+
+        if (! fcList.start (juce::StringArray { "fc-list", ":family=" + family, "familylang" }))
+            return {};
+
+        juce::StringArray languages;
+
+        for (const auto& line : juce::StringArray::fromLines (fcList.readAllProcessOutput()))
+            languages.addTokens (line.fromFirstOccurrenceOf ("=", false, false), ",", {});
+
+        languages.trim();
+        languages.removeEmptyStrings();
+        languages.removeDuplicates (false);
+        return languages;
+    }
+
     // Which of the label's line bands have ink in them.
     std::vector<bool> glyphsInkedBands (juce::Label& label, int bands)
     {
@@ -69,34 +91,44 @@ namespace
     }
 }
 
-TEST (JapaneseGlyphs, MenuAndTitleAreDrawnInAFontWithTheirCharacters)
+// A Chinese font has the kanji too, in Chinese shapes: Japanese is drawn in a font made for it,
+// and Chinese in one of its own.
+TEST (JapaneseGlyphs, MenuAndTitleAreDrawnInAFontOfTheLanguageWithTheirCharacters)
 {
-    TimeLocales locales;
-    ASSERT_FALSE (locales.failed.contains ("ja_JP.UTF-8"));
-    GlyphsLook japanese (true);
-    ASSERT_TRUE (japanese.ready);
+    struct Case { const char* locale; const char* language; };
 
-    MainAppWindow window;
-    auto menu = window.getMenuForIndex (0, "Kalmora");
-    juce::StringArray texts { tr ("Journal") };
+    TimeLocales locales ({ "ja_JP.UTF-8", "zh_CN.UTF-8" });
 
-    for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
-        if (! items.getItem().isSeparator && items.getItem().itemID < MainAppWindow::firstSavedSittingMenuItemId)
-            texts.add (items.getItem().text);
-
-    const auto font = Fonts::ofHeight (15.0f);
-    const auto family = font.getTypefacePtr()->getName();
-    EXPECT_NE (family, "DejaVu Sans");
-
-    // A character no font has is drawn as the font's box.
-    const auto box = juce::String::charToString ((juce::juce_wchar) 0x10fffd);
-
-    for (const auto& text : texts)
+    for (const auto& c : { Case { "ja_JP.UTF-8", "ja" }, Case { "zh_CN.UTF-8", "zh-cn" } })
     {
-        SCOPED_TRACE (text);
-        EXPECT_NE (text, "Journal");
-        EXPECT_TRUE (Fonts::familyHas (family, text));
-        EXPECT_FALSE (glyphsSameImages (glyphsDrawn (text, font), glyphsDrawn (juce::String::repeatedString (box, text.length()), font)));
+        SCOPED_TRACE (c.locale);
+        ASSERT_FALSE (locales.failed.contains (c.locale));
+        GlyphsLook look (c.locale);
+        ASSERT_TRUE (look.ready);
+
+        MainAppWindow window;
+        auto menu = window.getMenuForIndex (0, "Kalmora");
+        juce::StringArray texts { tr ("Journal") };
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            if (! items.getItem().isSeparator && items.getItem().itemID < MainAppWindow::firstSavedSittingMenuItemId)
+                texts.add (items.getItem().text);
+
+        const auto font = Fonts::ofHeight (15.0f);
+        const auto family = font.getTypefacePtr()->getName();
+        EXPECT_NE (family, "DejaVu Sans");
+        EXPECT_TRUE (namingLanguagesOf (family).contains (c.language)) << family << ": " << namingLanguagesOf (family).joinIntoString (",");
+
+        // A character no font has is drawn as the font's box.
+        const auto box = juce::String::charToString ((juce::juce_wchar) 0x10fffd);
+
+        for (const auto& text : texts)
+        {
+            SCOPED_TRACE (text);
+            EXPECT_NE (text, "Journal");
+            EXPECT_TRUE (Fonts::familyHas (family, text));
+            EXPECT_FALSE (glyphsSameImages (glyphsDrawn (text, font), glyphsDrawn (juce::String::repeatedString (box, text.length()), font)));
+        }
     }
 }
 
