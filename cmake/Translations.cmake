@@ -50,6 +50,6 @@ add_custom_target(kalmora-pot
 find_program(MSGMERGE msgmerge REQUIRED)
 set(kalmora_merges)
 foreach(po IN LISTS kalmora_po_files)
-    list(APPEND kalmora_merges COMMAND "${MSGMERGE}" --quiet --update --backup=none "${po}" "${PROJECT_SOURCE_DIR}/po/kalmora.pot")
+    list(APPEND kalmora_merges COMMAND "${MSGMERGE}" --quiet --update --backup=none --no-wrap "${po}" "${PROJECT_SOURCE_DIR}/po/kalmora.pot")
 endforeach()
 add_custom_target(kalmora-update-po ${kalmora_merges} COMMENT "Bringing po/*.po up to po/kalmora.pot" VERBATIM)

@@ -1,4 +1,5 @@
 #include "reminder/RemindCommand.h"
+#include "common/ClockText.h"
 #include "common/SettingsFile.h"
 #include "desktop/RunningWindow.h"
 #include "desktop/SittingLock.h"
@@ -147,7 +148,7 @@ namespace RemindCommand
         sd_bus_message* reply = nullptr;
         sd_bus_error error = SD_BUS_ERROR_NULL;
         // TRANSLATORS: the reminder's notification; %s is the time of day, such as 07:30.
-        const auto body = Texts::fill (tr ("It is %s, the time you set to sit."), { Reminder::formatTime (*reminder.minuteOfDay) });
+        const auto body = Texts::fill (tr ("It is %s, the time you set to sit."), { ClockText::write (*reminder.minuteOfDay) });
         const auto summaryText = tr (summary), openText = tr (openLabel);
 
         auto ok = sd_bus_message_new_method_call (bus, &call, notifications, notificationsPath, notifications, "Notify") >= 0

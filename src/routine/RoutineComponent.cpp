@@ -2,6 +2,7 @@
 #include "quiet/NotificationQuiet.h"
 #include "reminder/DailyReminder.h"
 #include "desktop/Fonts.h"
+#include "common/ClockText.h"
 #include "common/Texts.h"
 
 namespace
@@ -16,8 +17,23 @@ namespace
                                             N_ ("tick to be reminded on Fridays"), N_ ("tick to be reminded on Saturdays"),
                                             N_ ("tick to be reminded on Sundays") };
 
-    constexpr auto defaultTime = "07:30";
+    constexpr auto defaultTime = 7 * 60 + 30;
     const auto badTextColour = juce::Colours::red;
+
+    // Where the locale's clock is 24-hour "07:30", only that form is taken, as the file keeps it;
+    // elsewhere the locale's own ("7:30 PM", "19時30分") too.
+    bool clockIsPlain()
+    {
+        return ClockText::formatOf() == "%H:%M";
+    }
+
+    std::optional<int> typedTime (const juce::String& text)
+    {
+        if (const auto time = Reminder::parseTime (text))
+            return time;
+
+        return clockIsPlain() ? std::nullopt : ClockText::read (text);
+    }
 
     void setUpNote (juce::Label& note)
     {
@@ -49,9 +65,16 @@ RoutineComponent::RoutineComponent (NotificationQuiet& quietToUse, DailyReminder
     addAndMakeVisible (reminderBox);
 
     timeEditor.setTitle (tr ("Reminder time"));
-    timeEditor.setTooltip (tr ("the time of day, 24-hour, such as 07:30"));
-    timeEditor.setText (set.isOn() ? Reminder::formatTime (*set.minuteOfDay) : juce::String (defaultTime), false);
-    timeEditor.setInputRestrictions (5, "0123456789:");
+    timeEditor.setTooltip (clockIsPlain() ? tr ("the time of day, 24-hour, such as 07:30")
+                                          // TRANSLATORS: the reminder time box's tooltip: the time in the locale's form, then 24-hour.
+                                          : Texts::fill (tr ("the time of day, such as %s or %s"), { ClockText::write (19 * 60 + 30), "19:30" }));
+    timeEditor.setText (ClockText::write (set.isOn() ? *set.minuteOfDay : defaultTime), false);
+
+    if (clockIsPlain())
+        timeEditor.setInputRestrictions (5, "0123456789:");
+    else
+        timeEditor.setInputRestrictions (24);
+
     timeEditor.onTextChange = [this] { reminderChanged(); };
     addAndMakeVisible (timeEditor);
 
@@ -104,7 +127,7 @@ void RoutineComponent::reminderChanged()
 {
     showReminderControls();
 
-    const auto time = Reminder::parseTime (timeEditor.getText());
+    const auto time = typedTime (timeEditor.getText());
     const auto bad = reminderBox.getToggleState() && ! time.has_value();
     timeEditor.setColour (juce::TextEditor::outlineColourId,
                           bad ? badTextColour : getLookAndFeel().findColour (juce::TextEditor::outlineColourId));
@@ -188,6 +211,17 @@ std::vector<juce::Rectangle<int>> RoutineComponent::dayBoxBounds (juce::Rectangl
     return bounds;
 }
 
+int RoutineComponent::timeBoxWidth() const
+{
+    // As wide as the widest time the locale's clock writes, never narrower than for "07:30".
+    auto widest = 0.0f;
+
+    for (const auto minute : { 0, 10 * 60 + 30, 12 * 60 + 58, 23 * 60 + 58 })
+        widest = juce::jmax (widest, Fonts::widthOf (timeEditor.getFont(), ClockText::write (minute)));
+
+    return juce::jmax (60, (int) std::ceil (widest) + 2 * timeEditor.getLeftIndent() + 8);
+}
+
 void RoutineComponent::resized()
 {
     auto area = getLocalBounds().reduced (10);
@@ -198,7 +232,7 @@ void RoutineComponent::resized()
 
     auto timeRow = area.removeFromTop (24);
     reminderBox.setBounds (timeRow.removeFromLeft (160));
-    timeEditor.setBounds (timeRow.removeFromLeft (60));
+    timeEditor.setBounds (timeRow.removeFromLeft (timeBoxWidth()));
 
     area.removeFromTop (6);
     auto days = area.removeFromTop (24).withTrimmedLeft (24);

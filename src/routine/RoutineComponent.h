@@ -45,6 +45,7 @@ private:
 
     // The reminder as the controls show it, given to the model.
     void reminderChanged();
+    int timeBoxWidth() const;
     void showNotes();
 
     // The time and the days take part only while the reminder is ticked.

@@ -6,7 +6,7 @@
 namespace
 {
     constexpr double rate = 48000.0;
-    constexpr int block = 512;
+    constexpr int blockSize = 512;
 
     // Two seconds of a steady tone: any block of it is loud.
     juce::AudioBuffer<float> tone()
@@ -22,9 +22,9 @@ namespace
     // What the next output to run plays first.
     float nextBlockLevel (BellVoice& voice)
     {
-        juce::AudioBuffer<float> out (2, block);
+        juce::AudioBuffer<float> out (2, blockSize);
         voice.getNextAudioBlock (juce::AudioSourceChannelInfo (out));
-        return out.getMagnitude (0, block);
+        return out.getMagnitude (0, blockSize);
     }
 }
 
@@ -48,7 +48,7 @@ TEST (BellVoice, WhatWasCutOffNeverSoundsOnALaterOutput)
         SoundInMemory source (samples);
         BellVoice voice;
         voice.setSource (&source, 0, nullptr, rate);
-        voice.prepareToPlay (block, rate);
+        voice.prepareToPlay (blockSize, rate);
 
         voice.strike (1.0f);
         ASSERT_GT (nextBlockLevel (voice), 0.4f) << c.what;

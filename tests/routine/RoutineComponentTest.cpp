@@ -8,6 +8,8 @@
 #include "support/Components.h"
 #include "support/MessageLoop.h"
 #include <algorithm>
+#include "desktop/Fonts.h"
+#include "journal/TimeLocales.h"
 #include "support/UserManagerMock.h"
 
 namespace
@@ -177,6 +179,39 @@ TEST_F (RoutineWindowControls, TheReminderFollowsItsControlsAndAHalfTypedTimeLea
     EXPECT_EQ (window->getTimeEditor().getText(), "06:15");
     EXPECT_TRUE (window->getDayBox (3).getToggleState());
     EXPECT_FALSE (window->getDayBox (1).getToggleState());
+}
+
+// On a 12-hour clock the box shows the time as the locale writes it, takes it typed so or
+// 24-hour, and is wide enough for it; the file keeps 24-hour either way.
+TEST_F (RoutineWindowControls, TheTimeIsOnTheLocalesClock)
+{
+    TimeLocales locales ({ "en_US.UTF-8" });
+    ASSERT_FALSE (locales.failed.contains ("en_US.UTF-8"));
+    const auto* before = getenv ("LC_ALL");
+    const std::string was = before != nullptr ? before : "";
+    setenv ("LC_ALL", "en_US.UTF-8", 1);
+
+    auto window = open();
+    auto& time = window->getTimeEditor();
+    EXPECT_EQ (time.getText(), "07:30 AM");
+    EXPECT_TRUE (time.getTooltip().contains ("07:30 PM")) << time.getTooltip();
+    EXPECT_GE ((float) (time.getWidth() - 2 * time.getLeftIndent()), Fonts::widthOf (time.getFont(), "12:58 PM"));
+
+    window->getReminderBox().triggerClick();
+    MessageLoop::run (50);
+    EXPECT_EQ (settings.getValue (Reminder::timeKey), "07:30");
+
+    for (const auto& [typed, kept] : { std::pair { "9:15 pm", "21:15" }, std::pair { "06:05", "06:05" }, std::pair { "13:15 pm", "06:05" } })
+    {
+        time.setText (typed, true);
+        MessageLoop::run (30);
+        EXPECT_EQ (settings.getValue (Reminder::timeKey), kept) << typed;
+    }
+
+    if (before != nullptr)
+        setenv ("LC_ALL", was.c_str(), 1);
+    else
+        unsetenv ("LC_ALL");
 }
 
 // A user instance that does not take the units (it refuses, or reads its units from another
