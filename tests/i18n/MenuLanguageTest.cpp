@@ -2,6 +2,7 @@
 // locale exactly its English.
 #include <gtest/gtest.h>
 #include "app/MainAppWindow.h"
+#include "desktop/Fonts.h"
 #include "i18n/Catalogue.h"
 #include "journal/TimeLocales.h"
 
@@ -47,4 +48,25 @@ TEST (MenuLanguage, EachItemIsInTheLocalesLanguageAndInCItsEnglish)
 
         EXPECT_EQ (shown, expected);
     }
+}
+
+// Laying out a text (JUCE asks the environment's language for it) leaves the program's own
+// locale as it set it: the catalogue it speaks from, and the C numbers it reads and writes.
+TEST (MenuLanguage, TheProgramsLocaleOutlivesTheTextsItLaysOut)
+{
+    TimeLocales locales;
+    ASSERT_FALSE (locales.failed.contains (GermanCatalogue::locale));
+    GermanCatalogue catalogue;
+    ASSERT_TRUE (catalogue.ready);
+    setenv ("LC_NUMERIC", GermanCatalogue::locale, 1);
+    std::setlocale (LC_NUMERIC, "C");
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (Fonts::ofHeight (15.0f), tr ("Preferences"), 0.0f, 0.0f);
+    const auto language = juce::SystemStats::getDisplayLanguage();
+
+    EXPECT_STREQ (std::setlocale (LC_MESSAGES, nullptr), GermanCatalogue::locale) << language;
+    EXPECT_STREQ (std::setlocale (LC_NUMERIC, nullptr), "C");
+    EXPECT_NE (catalogue ("Preferences"), "Preferences");
+    unsetenv ("LC_NUMERIC");
 }
