@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
+#include "desktop/Fonts.h"
 
 // Whether a text fits the room a widget gives it, measured as the program's look draws it
 // (juce_LookAndFeel_V2.cpp: drawLabel, drawButtonText, drawToggleButton, the title bar and the
@@ -137,7 +138,10 @@ namespace TextRoom
         auto& look = l.getLookAndFeel();
         const auto font = look.getLabelFont (l);
         const auto area = look.getLabelBorderSize (l).subtractedFrom (l.getLocalBounds());
-        return fitted (font, text, area, juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+        const auto lines = juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight()));
+
+        // The look breaks a label of several lines between CJK characters itself.
+        return fitted (font, lines > 1 ? Fonts::wrapped (text, font, (float) area.getWidth()) : text, area, lines,
                        l.getMinimumHorizontalScale());
     }
 
