@@ -15,6 +15,7 @@ import unittest
 import wave
 import xml.etree.ElementTree as ElementTree
 
+import gettext
 import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -99,7 +100,7 @@ def write_tone(path):
 class Kalmora:
     """The real program in a home of its own, and its application as AT-SPI lists it."""
 
-    def __init__(self, lead_in, meditation, sittings=None):
+    def __init__(self, lead_in, meditation, sittings=None, locale=None):
         self.folder = tempfile.mkdtemp(prefix="kalmora-access-")
         self.home = os.path.join(self.folder, "home")
         self.settings_file = os.path.join(self.home, ".Kalmora", "Kalmora.settings")
@@ -119,6 +120,14 @@ class Kalmora:
         self.state_listener = Atspi.EventListener.new(self._state_changed)
         self.state_listener.register("object:state-changed")
         environment = dict(os.environ, HOME=self.home)
+        if locale:
+            # Compiled for the test, as few machines have it.
+            folder = os.path.join(self.folder, "locales")
+            language = locale.split(".")[0]
+            os.makedirs(folder)
+            subprocess.run(["localedef", "-i", language, "-f", "UTF-8", os.path.join(folder, locale)], check=True)
+            environment.update(LOCPATH=folder, LANG=locale, LC_ALL=locale)
+            environment.pop("LANGUAGE", None)
         self.process = subprocess.Popen([PROGRAM], cwd=self.folder, env=environment)
         self.app = eventually(self._find_app, 20)
 
@@ -219,8 +228,8 @@ class Announcements:
 
 
 class AccessibilityTest(unittest.TestCase):
-    def start(self, lead_in=3, meditation=1200, sittings=None):
-        kalmora = Kalmora(lead_in, meditation, sittings)
+    def start(self, lead_in=3, meditation=1200, sittings=None, locale=None):
+        kalmora = Kalmora(lead_in, meditation, sittings, locale)
         self.addCleanup(kalmora.close)
         self.assertIsNotNone(kalmora.app, "the registry lists Kalmora")
         return kalmora
@@ -244,6 +253,27 @@ class AccessibilityTest(unittest.TestCase):
         preferences = kalmora.window(pyatspi.ROLE_DIALOG, "Preferences")
         self.assertIsNotNone(preferences, "the preferences open from the menu")
         return preferences
+
+    def test_the_reader_hears_the_names_in_the_persons_language(self):
+        # The build's German catalogue, beside the program, read by Python's own gettext.
+        german = gettext.translation("kalmora", os.path.join(os.path.dirname(PROGRAM), "locale"), languages=["de"])
+        kalmora = self.start(locale="de_DE.UTF-8")
+        main = kalmora.window(pyatspi.ROLE_FRAME, "Kalmora")
+        self.assertIsNotNone(main)
+        for role, english in ((pyatspi.ROLE_TOGGLE_BUTTON, "click here to start/stop the timer"),
+                              (pyatspi.ROLE_PUSH_BUTTON, "click here to reset the timer")):
+            self.assertNotEqual(german.gettext(english), english)
+            self.assertIsNotNone(eventually(lambda: find(main, role, german.gettext(english))), english)
+
+        do_action(eventually(lambda: find(main, pyatspi.ROLE_MENU_ITEM, "Kalmora")), "click")
+        menu = eventually(lambda: next((w for w in kalmora.app if w.getRole() == pyatspi.ROLE_POPUP_MENU), None))
+        self.assertIsNotNone(menu, "the Kalmora menu opens")
+        self.assertEqual([item.name for item in menu][:3], [german.gettext(t) for t in ("Preferences", "Bells...", "Journal...")])
+        do_action(menu[0], "click")
+        preferences = kalmora.window(pyatspi.ROLE_DIALOG, german.gettext("Preferences"))
+        self.assertIsNotNone(preferences, "the preferences open from the menu, named in German")
+        sliders = {s.name for s in descendants(preferences) if s.getRole() == pyatspi.ROLE_SLIDER}
+        self.assertIn(german.gettext("Meditation minutes"), sliders)
 
     def test_both_windows_are_read_with_names_roles_and_states(self):
         kalmora = self.start(lead_in=3, meditation=1200)
