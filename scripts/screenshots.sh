@@ -138,6 +138,25 @@ shot() { # name, x, y, width, height
     echo "wrote $out/$1.png"
 }
 
+# Waits for the window of that English title (in the run's language) and takes it whole, the
+# pointer out of the way; its id is left in $shown, its place in X, Y, WIDTH and HEIGHT.
+shot_window() { # picture's name, English title
+    shown=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title "$2")" 2>/dev/null | head -1)
+    xdotool mousemove --sync 0 0
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$shown")"
+    shot "$1" "$X" "$Y" "$WIDTH" "$HEIGHT"
+}
+
+# Opens the Kalmora menu from the menu bar and picks the item that many lines down.
+from_menu() { # lines down
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
+    sleep 0.3
+    # shellcheck disable=SC2046
+    xdotool key $(printf 'Down %.0s' $(seq "$1")) Return
+}
+
 xdotool mousemove --sync 0 0
 sleep 0.3
 shot main-stopped "$X" "$Y" "$WIDTH" "$HEIGHT"
@@ -149,51 +168,28 @@ sleep 9.7
 shot main-lead-in "$X" "$Y" "$WIDTH" "$HEIGHT"
 
 # Kalmora, then Preferences, from the menu bar.
-xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
-sleep 0.3
-xdotool key Down Return
-preferences=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Preferences')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$preferences")"
-shot preferences "$X" "$Y" "$WIDTH" "$HEIGHT"
-xdotool key --window "$preferences" Escape
+from_menu 1
+shot_window preferences 'Preferences'
+xdotool key --window "$shown" Escape
 
 # Kalmora, then Bells.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
-sleep 0.3
-xdotool key Down Down Return
-bells=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Bells')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$bells")"
-shot bells "$X" "$Y" "$WIDTH" "$HEIGHT"
-xdotool key --window "$bells" Escape
+from_menu 2
+shot_window bells 'Bells'
+xdotool key --window "$shown" Escape
 
 # Kalmora, then Journal.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
-sleep 0.3
-xdotool key Down Down Down Return
-journal=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Journal')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$journal")"
-shot journal "$X" "$Y" "$WIDTH" "$HEIGHT"
+from_menu 3
+shot_window journal 'Journal'
+journal=$shown
 
 # Its "add..." button: the dialog as it opens, the day's box with the keys; then a day that does
 # not exist typed over it, and the dialog still open, the box marked and why.
 xdotool mousemove --sync $((X + 60)) $((Y + HEIGHT - 52)) click 1
-adding=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Add a sitting')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$adding")"
-shot journal-add "$X" "$Y" "$WIDTH" "$HEIGHT"
+shot_window journal-add 'Add a sitting'
 xdotool type --delay 20 "2026-02-30"
 xdotool key Return
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$adding")"
+eval "$(xdotool getwindowgeometry --shell "$shown")"
 shot journal-add-wrong "$X" "$Y" "$WIDTH" "$HEIGHT"
 # Its close button, whatever the language: the box marked wrong keeps Escape to itself.
 xdotool mousemove --sync $((X + WIDTH - 14)) $((Y + 8)) click 1
@@ -203,22 +199,15 @@ xdotool windowfocus --sync "$journal"
 xdotool key --window "$journal" Escape
 
 # Kalmora, then Quiet and Reminder.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
-sleep 0.3
-xdotool key Down Down Down Down Return
-routine=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Quiet and Reminder')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$routine")"
-shot routine "$X" "$Y" "$WIDTH" "$HEIGHT"
+from_menu 4
+shot_window routine 'Quiet and Reminder'
 
 # The reminder unticked: its time and days greyed.
 xdotool mousemove --sync $((X + 30)) $((Y + 21 + 86)) click 1
 xdotool mousemove --sync 0 0
 sleep 0.5
 shot routine-off "$X" "$Y" "$WIDTH" "$HEIGHT"
-xdotool key --window "$routine" Escape
+xdotool key --window "$shown" Escape
 
 # The Kalmora menu open, with the saved sittings.
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -231,34 +220,20 @@ shot menu "$X" "$Y" "$WIDTH" 240
 # Then Sittings..., past Preferences, Bells, Journal, Quiet and Reminder, the three sittings and
 # Save as a sitting.
 xdotool key Down Down Down Down Down Down Down Down Down Return
-sittings=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Sittings')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$sittings")"
-shot sittings "$X" "$Y" "$WIDTH" "$HEIGHT"
+shot_window sittings 'Sittings'
+sittings=$shown
 
 # Its "delete" button, the second of four below the list: the question, its "cancel" Return's.
 xdotool mousemove --sync $((X + 10 + (WIDTH - 38) / 4 + 6 + (WIDTH - 38) / 8)) $((Y + HEIGHT - 22)) click 1
-deleting=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Delete the sitting')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$deleting")"
-shot sitting-delete "$X" "$Y" "$WIDTH" "$HEIGHT"
+shot_window sitting-delete 'Delete the sitting'
 xdotool key Escape
 sleep 0.3
 xdotool key --window "$sittings" Escape
 
 # Kalmora, then Save as a sitting..., past Preferences, Bells, Journal, Quiet and Reminder and
 # the three sittings.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + 25)) $((Y + 34)) click 1
-sleep 0.3
-xdotool key Down Down Down Down Down Down Down Down Return
-saving=$(timeout 10 xdotool search --sync --onlyvisible --name "$(title 'Save as a sitting')" 2>/dev/null | head -1)
-xdotool mousemove --sync 0 0
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$saving")"
-shot sitting-save "$X" "$Y" "$WIDTH" "$HEIGHT"
+from_menu 8
+shot_window sitting-save 'Save as a sitting'
 xdotool key Escape
 
 kill "$app"
