@@ -227,21 +227,16 @@ void BellsComponent::filenameComponentChanged (juce::FilenameComponent*)
 }
 
 //==============================================================================
-int BellsComponent::widthFor (const juce::Label& label, int atLeast)
-{
-    return juce::jmax (atLeast, (int) std::ceil (Fonts::widthOf (label.getFont(), label.getText())) + label.getBorderSize().getLeftAndRight());
-}
-
 BellsComponent::Widths BellsComponent::widths()
 {
     Widths w;
 
     for (auto& label : rowLabels)
-        w.rowLabel = juce::jmax (w.rowLabel, widthFor (label, 110));
+        w.rowLabel = juce::jmax (w.rowLabel, Fonts::labelWidth (label, 110));
 
-    w.intervalLabel = juce::jmax (widthFor (everyLabel, 50), widthFor (soundLabel, 50));
-    w.timesLabel = widthFor (timesLabel, 80);
-    w.gapLabel = widthFor (gapLabel, 150);
+    w.intervalLabel = juce::jmax (Fonts::labelWidth (everyLabel, 50), Fonts::labelWidth (soundLabel, 50));
+    w.timesLabel = Fonts::labelWidth (timesLabel, 80);
+    w.gapLabel = Fonts::labelWidth (gapLabel, 150);
 
     const auto toggleHeight = openEndedBox.getHeight();
     openEndedBox.setSize (0, 24);

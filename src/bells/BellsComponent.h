@@ -39,10 +39,9 @@ public:
     static bool isMarked (const juce::TextEditor&);
 
 private:
-    // The columns' widths the texts need: at least what English has.
+    // The columns' widths: English's, or what a translation's texts need where that is more.
     struct Widths { int rowLabel = 0, intervalLabel = 0, timesLabel = 0, gapLabel = 0, openEnded = 0; };
     Widths widths();
-    static int widthFor (const juce::Label&, int atLeast);
 
     // Shows the plan's bells as they are now, telling no one.
     void showSettings();

@@ -72,6 +72,12 @@ juce::String Texts::fill (const juce::String& format, const juce::StringArray& v
     return out;
 }
 
+bool Texts::isTranslated()
+{
+    // A catalogue in use answers the empty msgid with its header.
+    return *dgettext (domain, "") != 0;
+}
+
 juce::String tr (const char* english)
 {
     return juce::String::fromUTF8 (dgettext (Texts::domain, english));

@@ -23,6 +23,10 @@ namespace Texts
     // by its number (so a translation may put them in another order), %02d pads with noughts,
     // %% is a percent sign.
     juce::String fill (const juce::String& format, const juce::StringArray& values);
+
+    // Whether a catalogue speaks for the texts: false where they show in their English, as in C
+    // and wherever the person's language has none.
+    bool isTranslated();
 }
 
 // The text in the person's language.

@@ -200,6 +200,14 @@ void Fonts::followLanguage (juce::LookAndFeel& look)
         look.setDefaultSansSerifTypefaceName (family);
 }
 
+int Fonts::labelWidth (const juce::Label& label, int english)
+{
+    if (! Texts::isTranslated())
+        return english;
+
+    return juce::jmax (english, (int) std::ceil (widthOf (label.getFont(), label.getText())) + label.getBorderSize().getLeftAndRight());
+}
+
 juce::String Fonts::wrapped (const juce::String& text, const juce::Font& font, float width)
 {
     auto any = false;

@@ -62,4 +62,8 @@ namespace Fonts
     // text with its lines broken to fit the width, also between two such characters where a
     // line would run over. A text with none of them comes back unchanged.
     juce::String wrapped (const juce::String& text, const juce::Font& font, float width);
+
+    // The width for a label whose English fits `english` pixels, as the window was laid out:
+    // exactly that in English, and what its text needs where that is more in a translation.
+    int labelWidth (const juce::Label&, int english);
 }

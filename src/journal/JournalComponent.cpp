@@ -410,18 +410,13 @@ juce::String JournalComponent::exportTo (const juce::File& target) const
 }
 
 //==============================================================================
-int JournalComponent::widthFor (const juce::Label& label, int atLeast)
-{
-    return juce::jmax (atLeast, (int) std::ceil (Fonts::widthOf (label.getFont(), label.getText())) + label.getBorderSize().getLeftAndRight());
-}
-
 std::array<int, 4> JournalComponent::totalColumns()
 {
     // A quarter of the 440 pixels English has each, or what a name needs.
     std::array<int, 4> columns;
 
     for (int i = 0; i < 4; ++i)
-        columns[(size_t) i] = widthFor (totalNames[i], (440 - 20) / 4);
+        columns[(size_t) i] = Fonts::labelWidth (totalNames[i], (440 - 20) / 4);
 
     return columns;
 }
@@ -564,6 +559,6 @@ void JournalComponent::resized()
         buttonRow.removeFromLeft (6);
     }
 
-    noteTitle.setBounds (noteRow.removeFromLeft (widthFor (noteTitle, 40)));
+    noteTitle.setBounds (noteRow.removeFromLeft (Fonts::labelWidth (noteTitle, 40)));
     noteEditor.setBounds (noteRow);
 }

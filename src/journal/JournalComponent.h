@@ -69,7 +69,6 @@ public:
     bool change (const JournalFile::Edit&);
 
 private:
-    static int widthFor (const juce::Label&, int atLeast);
     std::array<int, 4> totalColumns();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void showStreak();

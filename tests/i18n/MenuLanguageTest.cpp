@@ -70,3 +70,29 @@ TEST (MenuLanguage, TheProgramsLocaleOutlivesTheTextsItLaysOut)
     EXPECT_NE (catalogue ("Preferences"), "Preferences");
     unsetenv ("LC_NUMERIC");
 }
+
+// English is the layout's own: its windows keep their widths exactly, a text squeezed a little
+// as before; a translation widens a window where its texts need it.
+TEST (MenuLanguage, EnglishKeepsTheWindowsWidthsAndATranslationWidensThem)
+{
+    TimeLocales locales;
+    ASSERT_FALSE (locales.failed.contains (GermanCatalogue::locale));
+
+    for (const auto german : { false, true })
+    {
+        SCOPED_TRACE (german ? "German" : "C");
+        std::optional<GermanCatalogue> catalogue;
+
+        if (german)
+            catalogue.emplace();
+
+        EXPECT_EQ (Texts::isTranslated(), german);
+        MainAppWindow window;
+        const auto width = window.getBellsWindow().getContentComponent()->getWidth();
+
+        if (german)
+            EXPECT_GT (width, 410);
+        else
+            EXPECT_EQ (width, 410);
+    }
+}
