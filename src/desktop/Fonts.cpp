@@ -191,6 +191,10 @@ juce::String Fonts::familyFor (const juce::String& text, const juce::String& lan
 
 void Fonts::followLanguage (juce::LookAndFeel& look)
 {
+    // English is the default typeface's own: no need to start fontconfig (some 45 ms) to know it.
+    if (! Texts::isTranslated())
+        return;
+
     // What the main window and its menu show, in the language spoken.
     const auto sample = tr ("Preferences") + tr ("Bells...") + tr ("Journal...") + tr ("Quiet and Reminder...")
                       + tr ("Sittings...") + tr ("Save as a sitting...") + tr ("Start bell");

@@ -19,15 +19,6 @@ namespace TextRoom
         bool high = false;
     };
 
-    inline float widthOf (const juce::Font& font, const juce::String& text)
-    {
-       #if JUCE_MAJOR_VERSION >= 8
-        return juce::GlyphArrangement::getStringWidth (font, text);
-       #else
-        return font.getStringWidthFloat (text);
-       #endif
-    }
-
     // The font Graphics::setFont (height) gives, which the tick boxes' names are drawn in.
     inline juce::Font plainFont (float height)
     {
@@ -65,7 +56,7 @@ namespace TextRoom
 
         for (const auto& word : words)
         {
-            const auto w = widthOf (font, word.trimEnd());
+            const auto w = Fonts::widthOf (font, word.trimEnd());
 
             if (w > width)
                 return tooMany;
@@ -76,7 +67,7 @@ namespace TextRoom
                 line = 0.0f;
             }
 
-            line += widthOf (font, word);
+            line += Fonts::widthOf (font, word);
         }
 
         return lines;
@@ -104,7 +95,7 @@ namespace TextRoom
             for (const auto& paragraph : juce::StringArray::fromLines (shown))
             {
                 lines += linesOf (font, paragraph, (float) area.getWidth(), 1000);
-                widest = juce::jmax (widest, widthOf (font, paragraph));
+                widest = juce::jmax (widest, Fonts::widthOf (font, paragraph));
             }
 
             if ((float) lines * lineHeight <= (float) area.getHeight() + 0.5f)
@@ -113,7 +104,7 @@ namespace TextRoom
             return Overflow { shown, (int) std::ceil ((float) lines * lineHeight), area.getHeight(), true };
         }
 
-        const auto natural = widthOf (font, shown);
+        const auto natural = Fonts::widthOf (font, shown);
 
         if (natural * scale <= (float) area.getWidth())
             return std::nullopt;
@@ -184,7 +175,7 @@ namespace TextRoom
         const juce::Font font ((float) bar * 0.65f, juce::Font::bold);
        #endif
         // The program's windows show no icon in their title bars (the window manager has it).
-        const auto needs = (int) std::ceil (widthOf (font, w.getName()));
+        const auto needs = (int) std::ceil (Fonts::widthOf (font, w.getName()));
 
         if (needs <= right - left)
             return std::nullopt;
