@@ -20,11 +20,18 @@ juce::String ClockText::withoutSeconds (const juce::String& timeFormat)
     return (timeFormat.substring (0, from) + timeFormat.substring (to)).trim();
 }
 
+namespace
+{
+    juce::String minutesFormatOf (const LocaleOfTime& time)
+    {
+        const auto format = ClockText::withoutSeconds (clockFormatOf (time));
+        return format.isNotEmpty() ? format : juce::String ("%H:%M");
+    }
+}
+
 juce::String ClockText::formatOf (const char* locale)
 {
-    const LocaleOfTime time (locale);
-    const auto format = withoutSeconds (clockFormatOf (time));
-    return format.isNotEmpty() ? format : juce::String ("%H:%M");
+    return minutesFormatOf (LocaleOfTime (locale));
 }
 
 juce::String ClockText::write (int minuteOfDay, const char* locale)
@@ -32,14 +39,15 @@ juce::String ClockText::write (int minuteOfDay, const char* locale)
     std::tm clock {};
     clock.tm_hour = minuteOfDay / 60;
     clock.tm_min = minuteOfDay % 60;
-    return LocaleOfTime (locale).write (clock, formatOf (locale).toRawUTF8(), "%H:%M");
+    const LocaleOfTime time (locale);
+    return time.write (clock, minutesFormatOf (time).toRawUTF8(), "%H:%M");
 }
 
 std::optional<int> ClockText::read (const juce::String& text, const char* locale)
 {
     const LocaleOfTime time (locale);
 
-    if (const auto clock = time.readWhole (text, formatOf (locale)))
+    if (const auto clock = time.readWhole (text, minutesFormatOf (time)))
         return clock->tm_hour * 60 + clock->tm_min;
 
     return std::nullopt;
